@@ -89,8 +89,10 @@ void saveTextFile(const QString& FilePosition, const QString& target, const QStr
 void saveWorkbookFile(const QString& FilePosition, const QString& templateName, const QString& target,
                       const XlsWorkbook& workbook)
 {
-    workbook.save(tempFile(FilePosition, templateName));
-    workbook.save(target);
+    // Built once: the template and the target get the same bytes.
+    const QByteArray bytes = workbook.bytes();
+    writeFileWhole(tempFile(FilePosition, templateName), bytes);
+    writeFileWhole(target, bytes);
 }
 
 void saveForwardResults(const QString& FilePosition, ResultsTable& jieguo, const SaveChoice& choice)

@@ -1,5 +1,6 @@
 #include "xls/xls_workbook.h"
 
+#include "text/fields.h"
 #include "text/gbk_file.h"
 #include "text/user_error.h"
 #include "xls/compound_file.h"
@@ -8,60 +9,263 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <numeric>
 
 namespace quarvane {
 
-// What goes into the file, and why so little:
+// The Workbook stream holds two substreams, each from BOF to EOF, with the
+// records [MS-XLS] requires of them, in its order:
 //
-// Globals: BOF, CODEPAGE 1200 (strings are Unicode), WINDOW1, five FONT
-// records as Excel writes them (font index 4 is skipped by every reader, so
-// these are fonts 0-3 and 5), the 16 built-in XF records (0-14 style XFs, 15 the
-// default cell XF that every cell uses), the STYLE record of "Normal",
-// BOUNDSHEET pointing at the sheet's BOF, SST with its CONTINUE records,
-// EXTSST, EOF.
-// Sheet: BOF, DIMENSIONS, one LABELSST per cell, WINDOW2, EOF.
+// Globals: BOF, InterfaceHdr Mms InterfaceEnd, WriteAccess, CodePage 1200
+// (strings are Unicode), DSF, RRTabId, FnGroupCount, the five protection
+// records (all off), Window1, Backup HideObj Date1904 CalcPrecision
+// RefreshAll BookBool, five Font records (index 4 is skipped by every
+// reader, so these are fonts 0-3 and 5), the eight built-in currency Format
+// records Excel writes for the locale (Chinese yuan) and one Format record
+// for each number format of our own, the 16 built-in XF records (0-14 style
+// XFs, 15 the default cell XF that text cells use) and one cell XF for each
+// number format in use, the Style record of "Normal", UsesELFs,
+// BoundSheet8 pointing at the sheet's BOF, Country (China), SST with its
+// Continue records, ExtSST, EOF.
 //
-// Cells are LABELSST records into the shared string table, the form Excel
-// itself writes for text; Excel, LibreOffice and xlrd all read it, while the
-// older LABEL record is only tolerated by some readers in a BIFF8 file.
-// ROW, INDEX and DBCELL records only speed up random access; readers build
-// rows from the cells without them.
+// Sheet: BOF, Index, the calculation records (CalcMode ... CalcSaveRecalc),
+// PrintRowCol PrintGrid GridSet Guts DefaultRowHeight WsBool, the page
+// setup (Header Footer HCenter VCenter Setup: no header, A4), DefColWidth
+// and a ColInfo per run of columns of one fitted width, Dimensions, the
+// cell table, Window2 with the first row frozen (Pane and a Selection for
+// each of the two panes), EOF.
+//
+// The cell table goes in row blocks of the rows in one band of 32 (rows 0-31,
+// 32-63, ...): the block's Row records, then its cells row by row, then a
+// DBCell record with the offsets of the block's first Row record and of each
+// row's first cell. The Index record lists where every DBCell stands.
+//
+// Text cells are LabelSst records into the shared string table, the form
+// Excel itself writes for text. Number cells are RK records where the value
+// fits one exactly (integers below 2^29, values of at most two decimals
+// below 2^29 hundredths, doubles whose low 34 bits are zero) and Number
+// records otherwise.
 
 namespace {
 
+// Record identifiers.
 constexpr quint16 kBof = 0x0809;
 constexpr quint16 kEof = 0x000A;
+constexpr quint16 kInterfaceHdr = 0x00E1;
+constexpr quint16 kMms = 0x00C1;
+constexpr quint16 kInterfaceEnd = 0x00E2;
+constexpr quint16 kWriteAccess = 0x005C;
 constexpr quint16 kCodePage = 0x0042;
+constexpr quint16 kDsf = 0x0161;
+constexpr quint16 kRrTabId = 0x013D;
+constexpr quint16 kFnGroupCount = 0x009C;
+constexpr quint16 kWinProtect = 0x0019;
+constexpr quint16 kProtect = 0x0012;
+constexpr quint16 kPassword = 0x0013;
+constexpr quint16 kProt4Rev = 0x01AF;
+constexpr quint16 kProt4RevPass = 0x01BC;
 constexpr quint16 kWindow1 = 0x003D;
+constexpr quint16 kBackup = 0x0040;
+constexpr quint16 kHideObj = 0x008D;
+constexpr quint16 kDate1904 = 0x0022;
+constexpr quint16 kCalcPrecision = 0x000E;
+constexpr quint16 kRefreshAll = 0x01B7;
+constexpr quint16 kBookBool = 0x00DA;
 constexpr quint16 kFont = 0x0031;
+constexpr quint16 kFormat = 0x041E;
 constexpr quint16 kXf = 0x00E0;
 constexpr quint16 kStyle = 0x0293;
+constexpr quint16 kUsesElfs = 0x0160;
 constexpr quint16 kBoundSheet = 0x0085;
+constexpr quint16 kCountry = 0x008C;
 constexpr quint16 kSst = 0x00FC;
 constexpr quint16 kContinue = 0x003C;
 constexpr quint16 kExtSst = 0x00FF;
+constexpr quint16 kIndex = 0x020B;
+constexpr quint16 kCalcMode = 0x000D;
+constexpr quint16 kCalcCount = 0x000C;
+constexpr quint16 kCalcRefMode = 0x000F;
+constexpr quint16 kCalcIter = 0x0011;
+constexpr quint16 kCalcDelta = 0x0010;
+constexpr quint16 kCalcSaveRecalc = 0x005F;
+constexpr quint16 kPrintRowCol = 0x002A;
+constexpr quint16 kPrintGrid = 0x002B;
+constexpr quint16 kGridSet = 0x0082;
+constexpr quint16 kGuts = 0x0080;
+constexpr quint16 kDefaultRowHeight = 0x0225;
+constexpr quint16 kWsBool = 0x0081;
+constexpr quint16 kHeader = 0x0014;
+constexpr quint16 kFooter = 0x0015;
+constexpr quint16 kHCenter = 0x0083;
+constexpr quint16 kVCenter = 0x0084;
+constexpr quint16 kSetup = 0x00A1;
+constexpr quint16 kDefColWidth = 0x0055;
+constexpr quint16 kColInfo = 0x007D;
 constexpr quint16 kDimensions = 0x0200;
+constexpr quint16 kRow = 0x0208;
 constexpr quint16 kLabelSst = 0x00FD;
+constexpr quint16 kNumber = 0x0203;
+constexpr quint16 kRk = 0x027E;
+constexpr quint16 kDbCell = 0x00D7;
 constexpr quint16 kWindow2 = 0x023E;
+constexpr quint16 kPane = 0x0041;
+constexpr quint16 kSelection = 0x001D;
 
 // The data of one record is at most this long; longer content goes on in
-// CONTINUE records.
+// Continue records.
 constexpr qsizetype kMaxRecordData = 8224;
 
 constexpr quint16 kBofGlobals = 0x0005;
 constexpr quint16 kBofWorksheet = 0x0010;
 constexpr quint16 kUtf16CodePage = 1200;
-constexpr quint16 kDefaultCellXf = 15;
+constexpr quint16 kChinaCountry = 86;
+constexpr quint16 kTextCellXf = 15;
 constexpr int kFontRecords = 5;
 constexpr int kStyleXfs = 15;
+constexpr int kRowsPerBlock = 32;
+constexpr int kMaxColInfos = 255;
+constexpr quint16 kFirstCustomFormat = 164;
+constexpr int kRowRecordSize = 4 + 16;
 
-// The font of every cell: 宋体 12 pt, the default of Chinese spreadsheets.
+// The font of every cell: 宋体 12 pt, the default of Chinese spreadsheets,
+// and the row height that goes with it (14.25 pt).
 const QString kFontName = QStringLiteral("宋体");
 constexpr quint16 kFontHeightTwips = 240;
+constexpr quint16 kRowHeightTwips = 285;
 constexpr quint8 kGb2312CharSet = 0x86;
 
+// Columns default to 8 characters; a fitted column is its longest text in
+// display columns (a Chinese character counting two) and two more for the
+// cell margins, in 1/256 of a character.
+constexpr quint16 kDefaultColumnWidth = 8;
+constexpr int kColumnMargin = 2;
+constexpr int kMaxColumnWidth = 255;
+
 const QString kSheetName = QStringLiteral("Sheet1");
+const QString kWriterName = QStringLiteral("Quarvane");
+
+// The currency formats Excel writes into every workbook, as a Chinese
+// installation has them; the grammar asks for at least eight Format records.
+const std::array<std::pair<quint16, const char16_t*>, 8> kBuiltInFormats = {{
+    {5, u"\"¥\"#,##0;\"¥\"\\-#,##0"},
+    {6, u"\"¥\"#,##0;[Red]\"¥\"\\-#,##0"},
+    {7, u"\"¥\"#,##0.00;\"¥\"\\-#,##0.00"},
+    {8, u"\"¥\"#,##0.00;[Red]\"¥\"\\-#,##0.00"},
+    {42, u"_ \"¥\"* #,##0_ ;_ \"¥\"* \\-#,##0_ ;_ \"¥\"* \"-\"_ ;_ @_ "},
+    {41, u"_ * #,##0_ ;_ * \\-#,##0_ ;_ * \"-\"_ ;_ @_ "},
+    {44, u"_ \"¥\"* #,##0.00_ ;_ \"¥\"* \\-#,##0.00_ ;_ \"¥\"* \"-\"??_ ;_ @_ "},
+    {43, u"_ * #,##0.00_ ;_ * \\-#,##0.00_ ;_ * \"-\"??_ ;_ @_ "},
+}};
+
+// The number formats of number cells, by code: 0..15 decimals ("0",
+// "0.0", ..., each a string of zeros), and the placeholder "000".
+constexpr int kMaxNumberDigits = 15;
+constexpr int kPlaceholderFormat = kMaxNumberDigits + 1;
+constexpr int kFormatCodes = kPlaceholderFormat + 1;
+
+QString formatText(int code)
+{
+    if (code == kPlaceholderFormat)
+        return QStringLiteral("000");
+    return code == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(code, u'0');
+}
+
+// "0" and "0.00" are built into every reader; the others are our own.
+quint16 builtInFormatOf(int code)
+{
+    return code == 0 ? 1 : code == 2 ? 2 : 0;
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A cell text read as a number: its value, the digits without the point as
+// an integer, and its format code; false when the text stays text.
+//
+// The value is digits / 10^decimals: both are exact doubles (below 2^53 and
+// 10^15), so the correctly rounded quotient is the double nearest to the
+// written decimal, as any reader's own conversion of the text would give.
+// With at most 15 digits that double shown with the text's number of
+// decimals gives back the text: its error is below 10^-16 of the value,
+// far below half a unit of the last decimal.
+struct ParsedNumber {
+    double value;
+    qint64 digits; // signed
+    int format;
+};
+
+bool parseNumber(QStringView text, ParsedNumber& out)
+{
+    const qsizetype n = text.size();
+    if (n == 3 && text == u"000") {
+        out = {0.0, 0, kPlaceholderFormat};
+        return true;
+    }
+    qsizetype i = 0;
+    const bool negative = n > 0 && text[0] == u'-';
+    if (negative)
+        i = 1;
+    const qsizetype integerStart = i;
+    qint64 digits = 0;
+    int count = 0;
+    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        digits = digits * 10 + (text[i].unicode() - u'0');
+        if (++count > kMaxNumberDigits + 1)
+            return false;
+    }
+    const qsizetype integerDigits = i - integerStart;
+    if (integerDigits == 0 || (integerDigits > 1 && text[integerStart] == u'0'))
+        return false;
+    if (integerDigits == 1 && text[integerStart] == u'0')
+        count = 0; // a lone integer 0 is not a significant digit
+    int decimals = 0;
+    if (i < n) {
+        if (text[i] != u'.')
+            return false;
+        for (++i; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            digits = digits * 10 + (text[i].unicode() - u'0');
+            ++decimals;
+            if (++count > kMaxNumberDigits)
+                return false;
+        }
+        if (decimals == 0 || i != n)
+            return false;
+    }
+    if (count > kMaxNumberDigits || (negative && digits == 0))
+        return false;
+    const double magnitude = double(digits) / kPowersOfTen[decimals];
+    out = {negative ? -magnitude : magnitude, negative ? -digits : digits, decimals};
+    return true;
+}
+
+// The RK form of a number when it holds the value exactly: a 30-bit
+// integer, a 30-bit integer of hundredths, or the upper 30 bits of the
+// double when the lower 34 are zero.
+bool rkOf(const ParsedNumber& number, quint32& rk)
+{
+    constexpr qint64 limit = qint64(1) << 29;
+    const int decimals = number.format == kPlaceholderFormat ? 0 : number.format;
+    if (decimals == 0 && number.digits >= -limit && number.digits < limit) {
+        rk = (quint32(qint32(number.digits)) << 2) | 0x2;
+        return true;
+    }
+    if (decimals <= 2) {
+        const qint64 hundredths = number.digits * (decimals == 0 ? 100 : decimals == 1 ? 10 : 1);
+        if (hundredths >= -limit && hundredths < limit && double(hundredths) / 100 == number.value) {
+            rk = (quint32(qint32(hundredths)) << 2) | 0x3;
+            return true;
+        }
+    }
+    const quint64 bits = std::bit_cast<quint64>(number.value);
+    if ((bits & 0x3FFFFFFFFull) == 0) {
+        rk = quint32(bits >> 32);
+        return true;
+    }
+    return false;
+}
 
 bool fitsInOneByte(const QString& text)
 {
@@ -87,6 +291,13 @@ public:
         u16(0);
     }
     void end() { patchU16(recordStart_ + 2, quint16(data_.size() - recordStart_ - 4)); }
+    // A record of one 16-bit value, the commonest kind among the settings.
+    void record16(quint16 id, quint16 value)
+    {
+        begin(id);
+        u16(value);
+        end();
+    }
 
     void u8(quint8 value) { data_.append(char(value)); }
     void u16(quint16 value)
@@ -101,8 +312,40 @@ public:
         qToLittleEndian(value, bytes);
         data_.append(bytes, 4);
     }
+    void f64(double value) { u64(std::bit_cast<quint64>(value)); }
+    void u64(quint64 value)
+    {
+        char bytes[8];
+        qToLittleEndian(value, bytes);
+        data_.append(bytes, 8);
+    }
     void patchU16(qsizetype at, quint16 value) { qToLittleEndian(value, data_.data() + at); }
     void patchU32(qsizetype at, quint32 value) { qToLittleEndian(value, data_.data() + at); }
+
+    // A whole cell record of 10 (LabelSst, RK) or 14 (Number) bytes of data
+    // in one append: the cell table is most of the stream.
+    void cell(quint16 id, quint16 row, quint16 column, quint16 xf, quint32 value)
+    {
+        char bytes[14];
+        qToLittleEndian(id, bytes);
+        qToLittleEndian(quint16(10), bytes + 2);
+        qToLittleEndian(row, bytes + 4);
+        qToLittleEndian(column, bytes + 6);
+        qToLittleEndian(xf, bytes + 8);
+        qToLittleEndian(value, bytes + 10);
+        data_.append(bytes, 14);
+    }
+    void numberCell(quint16 row, quint16 column, quint16 xf, double value)
+    {
+        char bytes[18];
+        qToLittleEndian(kNumber, bytes);
+        qToLittleEndian(quint16(14), bytes + 2);
+        qToLittleEndian(row, bytes + 4);
+        qToLittleEndian(column, bytes + 6);
+        qToLittleEndian(xf, bytes + 8);
+        qToLittleEndian(std::bit_cast<quint64>(value), bytes + 10);
+        data_.append(bytes, 18);
+    }
 
     // Characters, one byte each (all below 0x100) or UTF-16LE.
     void chars(const QChar* text, qsizetype count, bool wide)
@@ -124,6 +367,14 @@ public:
     {
         const bool wide = !fitsInOneByte(text);
         u8(quint8(text.size()));
+        u8(wide ? 1 : 0);
+        chars(text.constData(), text.size(), wide);
+    }
+    // A string with a two-byte length (format strings, the writer's name).
+    void longString(const QString& text)
+    {
+        const bool wide = !fitsInOneByte(text);
+        u16(quint16(text.size()));
         u8(wide ? 1 : 0);
         chars(text.constData(), text.size(), wide);
     }
@@ -152,12 +403,12 @@ private:
     qsizetype recordStart_ = 0;
 };
 
-// The shared string table: SST followed by CONTINUE records as it grows
+// The shared string table: SST followed by Continue records as it grows
 // past a record. A string's 3-byte header (length and option flags) never
-// splits; when its characters do, the CONTINUE record begins with the
+// splits; when its characters do, the Continue record begins with the
 // option flags byte again. A UTF-16 surrogate pair is kept in one record,
-// since readers decode each part on its own. Also writes EXTSST, which
-// marks where every dsst-th string begins, as Excel expects.
+// since readers decode each part on its own. Also writes ExtSST, which
+// marks where every dsst-th string begins.
 void writeSharedStrings(BiffWriter& w, const std::vector<const QString*>& strings, quint32 references)
 {
     const quint32 unique = quint32(strings.size());
@@ -207,7 +458,64 @@ void writeSharedStrings(BiffWriter& w, const std::vector<const QString*>& string
     w.end();
 }
 
+void writeFont(BiffWriter& w)
+{
+    w.begin(kFont);
+    w.u16(kFontHeightTwips);
+    w.u16(0);      // not bold, italic, struck out
+    w.u16(0x7FFF); // automatic colour
+    w.u16(400);    // normal weight
+    w.u16(0);      // no super- or subscript
+    w.u8(0);       // no underline
+    w.u8(0);       // font family not given
+    w.u8(kGb2312CharSet);
+    w.u8(0);
+    w.shortString(kFontName);
+    w.end();
+}
+
+// An XF record: font 0, bottom-aligned, locked, no borders, automatic
+// colours. A style XF has no parent; a cell XF has the style Normal (XF 0)
+// as its parent and says which of its attributes differ from it.
+void writeXf(BiffWriter& w, bool style, quint16 format, quint8 usedAttributes)
+{
+    w.begin(kXf);
+    w.u16(0);                       // font
+    w.u16(format);                  // number format
+    w.u16(style ? 0xFFF5 : 0x0001); // locked; style XF without parent, or cell XF of style 0
+    w.u8(0x20);                     // bottom-aligned
+    w.u8(0);                        // no rotation
+    w.u8(0);                        // no indent
+    w.u8(usedAttributes);
+    w.u32(0); // no borders
+    w.u32(0);
+    w.u16(0x20C0); // pattern colours: system foreground and background
+    w.end();
+}
+
+// A cell in the sheet, in sheet order: its place, and either its string in
+// the shared string table or its number.
+struct Placed {
+    quint32 key;
+    bool number;
+    quint32 string; // the string's index, or the RK value
+    quint16 xf;
+    bool rk;
+    double value;
+};
+
+quint16 rowOf(quint32 key) { return quint16(key / kXlsMaxColumns); }
+quint16 columnOf(quint32 key) { return quint16(key % kXlsMaxColumns); }
+
 } // namespace
+
+std::optional<XlsNumber> xlsNumberOf(QStringView text)
+{
+    ParsedNumber number;
+    if (!parseNumber(text, number))
+        return std::nullopt;
+    return XlsNumber{number.value, formatText(number.format)};
+}
 
 void XlsWorkbook::setText(int row, int column, const QString& text)
 {
@@ -229,42 +537,76 @@ void XlsWorkbook::setText(int row, int column, const QString& text)
 QByteArray XlsWorkbook::bytes() const
 {
     // The cells in sheet order, the last text set for a cell winning, blank
-    // cells dropped; each refers to its text in the shared string table.
+    // cells dropped. A text cell refers to its text in the shared string
+    // table, a number cell to the XF of its number format. Each column is
+    // as wide as its widest text.
     std::vector<quint32> order(cells_.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [this](quint32 a, quint32 b) { return cells_[a].key < cells_[b].key; });
-    struct Placed {
-        quint32 key;
-        quint32 string;
-    };
+    if (!std::is_sorted(order.begin(), order.end(),
+                        [this](quint32 a, quint32 b) { return cells_[a].key < cells_[b].key; }))
+        std::stable_sort(order.begin(), order.end(),
+                         [this](quint32 a, quint32 b) { return cells_[a].key < cells_[b].key; });
     std::vector<Placed> placed;
     placed.reserve(order.size());
     std::vector<const QString*> strings;
     QHash<QString, quint32> stringIndex;
-    stringIndex.reserve(qsizetype(order.size()));
     qsizetype stringBytes = 0;
+    std::array<int, kFormatCodes> formatUse{}; // the cell's format code's place among the XFs, 1-based
+    std::vector<int> formatsInUse;
+    std::vector<int> columnWidth(kXlsMaxColumns, 0);
     for (size_t i = 0; i < order.size(); ++i) {
         const Cell& cell = cells_[order[i]];
         if ((i + 1 < order.size() && cells_[order[i + 1]].key == cell.key) || cell.text.isEmpty())
             continue;
+        int& width = columnWidth[columnOf(cell.key)];
+        width = std::max(width, displayWidth(cell.text));
+        ParsedNumber number;
+        if (parseNumber(cell.text, number)) {
+            int& use = formatUse[size_t(number.format)];
+            if (use == 0) {
+                formatsInUse.push_back(number.format);
+                use = int(formatsInUse.size());
+            }
+            Placed p{cell.key, true, 0, quint16(kTextCellXf + use), false, number.value};
+            p.rk = rkOf(number, p.string);
+            placed.push_back(p);
+            continue;
+        }
         quint32& slot = stringIndex[cell.text]; // 1-based, 0 for a text not seen before
         if (slot == 0) {
             strings.push_back(&cell.text);
             stringBytes += 3 + 2 * cell.text.size();
             slot = quint32(strings.size());
         }
-        placed.push_back({cell.key, slot - 1});
+        placed.push_back({cell.key, false, slot - 1, kTextCellXf, false, 0});
     }
+    const quint32 textCells = quint32(std::count_if(placed.begin(), placed.end(), [](const Placed& p) { return !p.number; }));
 
     // Enough for the records around the cells, the strings with their
-    // CONTINUE headers, and 14 bytes per cell.
-    BiffWriter w(4096 + stringBytes * 8226 / 8224 + 14 * qsizetype(placed.size()));
+    // Continue headers, a Row record and 18 bytes per cell.
+    BiffWriter w(8192 + stringBytes * 8226 / 8224 + 20 * qsizetype(placed.size()));
 
+    // Globals.
     w.bof(kBofGlobals);
-    w.begin(kCodePage);
-    w.u16(kUtf16CodePage);
+    w.record16(kInterfaceHdr, kUtf16CodePage);
+    w.record16(kMms, 0);
+    w.begin(kInterfaceEnd);
     w.end();
+    w.begin(kWriteAccess); // the writer's name, filled with blanks to 112 bytes
+    const qsizetype writeAccessStart = w.position();
+    w.longString(kWriterName);
+    while (w.position() - writeAccessStart < 112)
+        w.u8(0x20);
+    w.end();
+    w.record16(kCodePage, kUtf16CodePage);
+    w.record16(kDsf, 0);     // no BIFF5 copy of the workbook
+    w.record16(kRrTabId, 1); // the sheet's revision id
+    w.record16(kFnGroupCount, 14);
+    w.record16(kWinProtect, 0);
+    w.record16(kProtect, 0);
+    w.record16(kPassword, 0);
+    w.record16(kProt4Rev, 0);
+    w.record16(kProt4RevPass, 0);
 
     w.begin(kWindow1);
     w.u16(0);      // window position, twips
@@ -278,38 +620,55 @@ QByteArray XlsWorkbook::bytes() const
     w.u16(600);    // tab bar width, per mille
     w.end();
 
-    for (int i = 0; i < kFontRecords; ++i) {
-        w.begin(kFont);
-        w.u16(kFontHeightTwips);
-        w.u16(0);      // not bold, italic, struck out
-        w.u16(0x7FFF); // automatic colour
-        w.u16(400);    // normal weight
-        w.u16(0);      // no super- or subscript
-        w.u8(0);       // no underline
-        w.u8(0);       // font family not given
-        w.u8(kGb2312CharSet);
-        w.u8(0);
-        w.shortString(kFontName);
+    w.record16(kBackup, 0);
+    w.record16(kHideObj, 0);
+    w.record16(kDate1904, 0);
+    w.record16(kCalcPrecision, 1); // full precision, not as displayed
+    w.record16(kRefreshAll, 0);
+    w.record16(kBookBool, 0);
+
+    for (int i = 0; i < kFontRecords; ++i)
+        writeFont(w);
+
+    for (const auto& [index, text] : kBuiltInFormats) {
+        w.begin(kFormat);
+        w.u16(index);
+        w.longString(QString::fromUtf16(text));
         w.end();
     }
+    // Our own formats are numbered in the order their XFs come.
+    std::sort(formatsInUse.begin(), formatsInUse.end());
+    std::vector<quint16> formatIndex;
+    quint16 nextCustom = kFirstCustomFormat;
+    for (const int code : formatsInUse) {
+        quint16 index = builtInFormatOf(code);
+        if (index == 0) {
+            index = nextCustom++;
+            w.begin(kFormat);
+            w.u16(index);
+            w.longString(formatText(code));
+            w.end();
+        }
+        formatIndex.push_back(index);
+    }
 
-    // The style XFs only need to exist; XF 15 is the default cell format:
-    // General number format, bottom-aligned, locked, no borders, automatic
-    // colours.
-    for (int i = 0; i <= kStyleXfs; ++i) {
-        const bool style = i < kStyleXfs;
-        w.begin(kXf);
-        w.u16(0);                        // font
-        w.u16(0);                        // number format General
-        w.u16(style ? 0xFFF5 : 0x0001);  // locked; style XF without parent, or cell XF of style 0
-        w.u8(0x20);                      // bottom-aligned
-        w.u8(0);                         // no rotation
-        w.u8(0);                         // no indent
-        w.u8(style && i > 0 ? 0xF4 : 0); // outline styles set only a font
-        w.u32(0);                        // no borders
-        w.u32(0);
-        w.u16(0x20C0); // pattern colours: system foreground and background
-        w.end();
+    // XFs 0-14 are style XFs (0 is Normal; the others set only a font, as
+    // the outline styles do), 15 the cell XF of text, then one cell XF per
+    // number format in use, in the order of their codes.
+    for (int i = 0; i < kStyleXfs; ++i)
+        writeXf(w, true, 0, i > 0 ? 0xF4 : 0);
+    writeXf(w, false, 0, 0);
+    for (const quint16 index : formatIndex)
+        writeXf(w, false, index, 0x04); // the number format differs from Normal's
+    // The cells took XF 15 + their format's place in the order of first use;
+    // map that to the sorted order.
+    {
+        std::array<quint16, kFormatCodes + 1> sortedXf{};
+        for (size_t k = 0; k < formatsInUse.size(); ++k)
+            sortedXf[size_t(formatUse[size_t(formatsInUse[k])])] = quint16(kTextCellXf + 1 + k);
+        for (Placed& p : placed)
+            if (p.number)
+                p.xf = sortedXf[size_t(p.xf - kTextCellXf)];
     }
 
     w.begin(kStyle);
@@ -317,6 +676,7 @@ QByteArray XlsWorkbook::bytes() const
     w.u8(0);       // Normal
     w.u8(0xFF);
     w.end();
+    w.record16(kUsesElfs, 0);
 
     w.begin(kBoundSheet);
     const qsizetype sheetOffsetAt = w.position();
@@ -326,23 +686,114 @@ QByteArray XlsWorkbook::bytes() const
     w.shortString(kSheetName);
     w.end();
 
-    writeSharedStrings(w, strings, quint32(placed.size()));
+    w.begin(kCountry);
+    w.u16(kChinaCountry);
+    w.u16(kChinaCountry);
+    w.end();
+
+    writeSharedStrings(w, strings, textCells);
     w.eof();
 
+    // Sheet.
     w.patchU32(sheetOffsetAt, quint32(w.position()));
     w.bof(kBofWorksheet);
 
     // Rows and columns used, the last ones exclusive; all zero for an empty sheet.
     quint32 firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
     if (!placed.empty()) {
-        firstRow = placed.front().key / kXlsMaxColumns;
-        lastRow = placed.back().key / kXlsMaxColumns + 1;
+        firstRow = rowOf(placed.front().key);
+        lastRow = rowOf(placed.back().key) + 1u;
         firstColumn = kXlsMaxColumns;
         for (const Placed& cell : placed) {
-            firstColumn = std::min(firstColumn, cell.key % kXlsMaxColumns);
-            lastColumn = std::max(lastColumn, cell.key % kXlsMaxColumns + 1);
+            firstColumn = std::min<quint32>(firstColumn, columnOf(cell.key));
+            lastColumn = std::max<quint32>(lastColumn, columnOf(cell.key) + 1u);
         }
     }
+    // The row blocks: the cells of each band of 32 rows.
+    std::vector<size_t> blockStarts;
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (i == 0 || rowOf(placed[i].key) / kRowsPerBlock != rowOf(placed[i - 1].key) / kRowsPerBlock)
+            blockStarts.push_back(i);
+    blockStarts.push_back(placed.size());
+    const size_t blocks = blockStarts.size() - 1;
+
+    w.begin(kIndex);
+    w.u32(0);
+    w.u32(firstRow);
+    w.u32(lastRow);
+    const qsizetype defColWidthAt = w.position();
+    w.u32(0); // where DefColWidth stands, patched below
+    const qsizetype dbCellsAt = w.position();
+    for (size_t b = 0; b < blocks; ++b)
+        w.u32(0); // where each DBCell stands, patched below
+    w.end();
+
+    w.record16(kCalcMode, 1); // automatic
+    w.record16(kCalcCount, 100);
+    w.record16(kCalcRefMode, 1); // A1 references
+    w.record16(kCalcIter, 0);
+    w.begin(kCalcDelta);
+    w.f64(0.001);
+    w.end();
+    w.record16(kCalcSaveRecalc, 1);
+    w.record16(kPrintRowCol, 0);
+    w.record16(kPrintGrid, 0);
+    w.record16(kGridSet, 1);
+    w.begin(kGuts); // no outline
+    w.u64(0);
+    w.end();
+    w.begin(kDefaultRowHeight);
+    w.u16(0);
+    w.u16(kRowHeightTwips);
+    w.end();
+    w.record16(kWsBool, 0x04C1); // page breaks shown, outline summaries below and right
+
+    w.begin(kHeader);
+    w.end();
+    w.begin(kFooter);
+    w.end();
+    w.record16(kHCenter, 0);
+    w.record16(kVCenter, 0);
+    w.begin(kSetup);
+    w.u16(9);      // A4
+    w.u16(100);    // scale, per cent
+    w.u16(1);      // first page number
+    w.u16(1);      // fit to one page wide
+    w.u16(1);      // and one high (only when fitting is on)
+    w.u16(0x0002); // portrait, down then over
+    w.u16(600);    // resolution, dots per inch
+    w.u16(600);
+    w.f64(0.5); // header and footer margins, inches
+    w.f64(0.5);
+    w.u16(1); // copies
+    w.end();
+
+    w.patchU32(defColWidthAt, quint32(w.position()));
+    w.record16(kDefColWidth, kDefaultColumnWidth);
+    // One ColInfo per run of columns of one width; past the records the
+    // grammar allows, the last run takes in the remaining columns.
+    {
+        int infos = 0;
+        for (quint32 c = firstColumn; c < lastColumn;) {
+            quint32 last = c;
+            int width = columnWidth[c];
+            while (last + 1 < lastColumn && (columnWidth[last + 1] == width || infos == kMaxColInfos - 1)) {
+                ++last;
+                width = std::max(width, columnWidth[last]);
+            }
+            w.begin(kColInfo);
+            w.u16(quint16(c));
+            w.u16(quint16(last));
+            w.u16(quint16(std::min(width + kColumnMargin, kMaxColumnWidth) * 256));
+            w.u16(kTextCellXf);
+            w.u16(0x0006); // width set, fitted to the contents
+            w.u16(0);
+            w.end();
+            ++infos;
+            c = last + 1;
+        }
+    }
+
     w.begin(kDimensions);
     w.u32(firstRow);
     w.u32(lastRow);
@@ -351,25 +802,93 @@ QByteArray XlsWorkbook::bytes() const
     w.u16(0);
     w.end();
 
-    for (const Placed& cell : placed) {
-        w.begin(kLabelSst);
-        w.u16(quint16(cell.key / kXlsMaxColumns));
-        w.u16(quint16(cell.key % kXlsMaxColumns));
-        w.u16(kDefaultCellXf);
-        w.u32(cell.string);
+    std::vector<qsizetype> firstCellOfRow;
+    firstCellOfRow.reserve(kRowsPerBlock);
+    for (size_t b = 0; b < blocks; ++b) {
+        const size_t begin = blockStarts[b], end = blockStarts[b + 1];
+        const qsizetype firstRowAt = w.position();
+        for (size_t i = begin; i < end;) {
+            const quint16 row = rowOf(placed[i].key);
+            size_t next = i;
+            while (next < end && rowOf(placed[next].key) == row)
+                ++next;
+            w.begin(kRow);
+            w.u16(row);
+            w.u16(columnOf(placed[i].key));
+            w.u16(quint16(columnOf(placed[next - 1].key) + 1));
+            w.u16(kRowHeightTwips);
+            w.u16(0);
+            w.u16(0);
+            w.u32(0x000F0100); // XF 15, the bit the format asks to be set
+            w.end();
+            i = next;
+        }
+        firstCellOfRow.clear();
+        quint16 previousRow = 0;
+        for (size_t i = begin; i < end; ++i) {
+            const Placed& cell = placed[i];
+            const quint16 row = rowOf(cell.key);
+            if (i == begin || row != previousRow)
+                firstCellOfRow.push_back(w.position());
+            previousRow = row;
+            if (!cell.number)
+                w.cell(kLabelSst, row, columnOf(cell.key), cell.xf, cell.string);
+            else if (cell.rk)
+                w.cell(kRk, row, columnOf(cell.key), cell.xf, cell.string);
+            else
+                w.numberCell(row, columnOf(cell.key), cell.xf, cell.value);
+        }
+        w.patchU32(dbCellsAt + 4 * qsizetype(b), quint32(w.position()));
+        w.begin(kDbCell);
+        w.u32(quint32(w.position() - 4 - firstRowAt));
+        qsizetype from = firstRowAt + kRowRecordSize;
+        for (const qsizetype at : firstCellOfRow) {
+            w.u16(quint16(at - from));
+            from = at;
+        }
         w.end();
     }
 
+    // The window: grid, headers, zeros, automatic grid colour, outline
+    // symbols, selected, shown; with cells, the first row frozen.
+    const bool frozen = !placed.empty();
     w.begin(kWindow2);
-    w.u16(0x06B6); // grid, headers, zeros, automatic grid colour, outline symbols, selected, shown
-    w.u16(0);      // top row
-    w.u16(0);      // left column
-    w.u16(64);     // grid colour: system window text
+    w.u16(frozen ? 0x07BE : 0x06B6);
+    w.u16(0);  // top row
+    w.u16(0);  // left column
+    w.u16(64); // grid colour: system window text
     w.u16(0);
     w.u16(0); // zoom of page break preview and of normal view: default
     w.u16(0);
     w.u32(0);
     w.end();
+    if (frozen) {
+        w.begin(kPane);
+        w.u16(0); // no columns frozen
+        w.u16(1); // one row frozen
+        w.u16(1); // the lower pane starts at row 2
+        w.u16(0);
+        w.u8(2); // the active pane: the lower one
+        w.u8(0);
+        w.end();
+    }
+    // The cursor: A1 in the upper pane, A2 in the lower, active one.
+    const std::pair<quint8, quint16> selections[] = {{3, 0}, {2, 1}};
+    for (const auto& [pane, row] : selections) {
+        if (!frozen && pane != 3)
+            continue;
+        w.begin(kSelection);
+        w.u8(pane);
+        w.u16(row); // active cell
+        w.u16(0);
+        w.u16(0); // its range is the first
+        w.u16(1); // one range: the active cell
+        w.u16(row);
+        w.u16(row);
+        w.u8(0);
+        w.u8(0);
+        w.end();
+    }
     w.eof();
 
     // A stream this short would belong in the compound file's mini stream;

@@ -1,17 +1,24 @@
 #pragma once
 
 // An Excel 97-2003 workbook (.xls: BIFF8 records in a compound file) with
-// one worksheet, "Sheet1", of text cells. It is what the results table is
-// saved as for surveyors who open it in a spreadsheet program; every
-// value goes in as text, exactly as the screen shows it, so "000" and
-// "K01+234.500" stay what they are.
+// one worksheet, "Sheet1". It is what the results table is saved as for
+// surveyors who open it in a spreadsheet program, and every cell shows
+// exactly the text the screen shows: a text that is a plain decimal number
+// ("3426354.694", "12", "000") goes in as a number with a number format
+// that shows those very characters, so it can be summed and charted; any
+// other text ("K01+234.500", "Z5.000", "007") goes in as text.
+//
+// The columns are as wide as their longest text and the first row (the
+// captions) is frozen, so the sheet reads at once.
 //
 // No maintained library in Debian writes this format, so the writer is our
-// own and small: it writes only what a sheet of text needs.
+// own and small: it writes the records the format requires and nothing else.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
+#include <optional>
 #include <vector>
 
 namespace quarvane {
@@ -20,6 +27,23 @@ namespace quarvane {
 inline constexpr int kXlsMaxRows = 65536;
 inline constexpr int kXlsMaxColumns = 256;
 inline constexpr int kXlsMaxCellText = 32767;
+
+// A cell text that goes in as a number: its value and the number format
+// that shows the value as that very text.
+struct XlsNumber {
+    double value = 0;
+    QString format; // "0", "0.000", "000", ...
+};
+
+// The number a cell text is written as, or nothing when it stays text. A
+// number is an optional minus sign, an integer part without leading zeros
+// ("0" alone allowed), and optionally a point and one or more decimals, at
+// most 15 digits in all besides a lone integer 0, so that the value and its
+// format give back every character. Not numbers: "-0", "-0.000" (a value
+// cannot keep its minus sign at zero), "+5", "007", ".5", "5.", "1e3",
+// blanks, grouping. The one exception is "000", the placeholder the text
+// export writes for a missing elevation: 0 shown with the format "000".
+std::optional<XlsNumber> xlsNumberOf(QStringView text);
 
 class XlsWorkbook {
 public:

@@ -11,11 +11,15 @@ namespace quarvane::test {
 
 namespace {
 
+constexpr int kXlrdNumber = 2;
+
 QString shownCell(const QJsonValue& cell)
 {
     if (cell.isString())
         return quoted(cell.toString());
     const QJsonObject other = cell.toObject();
+    if (other["ctype"].toInt() == kXlrdNumber)
+        return quoted(other["shown"].toString());
     return QStringLiteral("type %1 value %2").arg(other["ctype"].toInt()).arg(other["value"].toString());
 }
 
@@ -74,7 +78,13 @@ ReadBack readWithXlrd(const QString& path)
     for (const QJsonValue& cell : first["cells"].toArray()) {
         const QJsonArray at = cell.toArray();
         book.cells[{at[0].toInt(), at[1].toInt()}] = shownCell(at[2]);
+        if (at[2].isObject() && at[2].toObject()["ctype"].toInt() == kXlrdNumber)
+            book.numbers[{at[0].toInt(), at[1].toInt()}] = at[2].toObject()["value"].toString().toDouble();
     }
+    book.frozenRows = first["frozen_rows"].toInt();
+    const QJsonObject widths = first["widths"].toObject();
+    for (auto it = widths.begin(); it != widths.end(); ++it)
+        book.columnWidths[it.key().toInt()] = it.value().toInt();
     return book;
 }
 

@@ -19,8 +19,9 @@ QString pythonWithXlrd();
 // The cells of a sheet by 1-based row and column.
 using Cells = std::map<std::pair<int, int>, QString>;
 
-// A workbook as xlrd read it. A cell is shown as its text in quotes, or as
-// xlrd's cell type and value when it is not text.
+// A workbook as xlrd read it. A cell is what it shows in quotes: its text,
+// or a number as its number format displays it; a cell of another kind is
+// xlrd's cell type and value.
 struct ReadBack {
     QString error; // empty when xlrd read the file
     QString warnings;
@@ -28,7 +29,10 @@ struct ReadBack {
     QStringList sheetNames;
     int rows = 0;
     int columns = 0;
-    Cells cells; // of the first sheet, those not empty
+    Cells cells;                                   // of the first sheet, those not empty
+    std::map<std::pair<int, int>, double> numbers; // the cells among them that are numbers, with their values
+    int frozenRows = 0;                            // rows frozen at the top of the first sheet
+    std::map<int, int> columnWidths;               // 1-based column: width in 1/256 of a character
 };
 
 ReadBack readWithXlrd(const QString& path);

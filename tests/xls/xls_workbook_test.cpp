@@ -19,6 +19,7 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace quarvane {
@@ -89,6 +90,87 @@ protected:
 
 quint32 headerU32(const QByteArray& file, int offset) { return qFromLittleEndian<quint32>(file.constData() + offset); }
 
+// Texts that go in as numbers, with the value a reader must find, and
+// texts that must stay text, each read back showing the same characters.
+struct CellCase {
+    const char* text;
+    std::optional<double> number;
+};
+const CellCase kCellCases[] = {
+    // Numbers: coordinates, distances, integers, the "000" placeholder, the
+    // three RK forms (integer, hundredths, short double) and Number records.
+    {"3426354.694", 3426354.694},
+    {"512345.678", 512345.678},
+    {"-12.250", -12.25},
+    {"0.000", 0.0},
+    {"0", 0.0},
+    {"12", 12.0},
+    {"-7", -7.0},
+    {"000", 0.0},
+    {"536870911", 536870911.0},
+    {"536870912", 536870912.0},
+    {"-536870913", -536870913.0},
+    {"12.25", 12.25},
+    {"-0.5", -0.5},
+    {"0.1", 0.1},
+    {"5368709.11", 5368709.11},
+    {"0.75000", 0.75},
+    {"123456789012.345", 123456789012.345},
+    {"999999999999999", 999999999999999.0},
+    {"0.000000000000001", 1e-15},
+    {"-0.001", -0.001},
+    // Texts: station notation, captions, side offsets, and every way a
+    // number's text can differ from what a number format would show.
+    {"K00+164.000", std::nullopt},
+    {"K00+1000.000", std::nullopt},
+    {"Z5.000", std::nullopt},
+    {"B=90", std::nullopt},
+    {"桩号", std::nullopt},
+    {"007", std::nullopt},
+    {"00", std::nullopt},
+    {"00.5", std::nullopt},
+    {"-0", std::nullopt},
+    {"-0.000", std::nullopt},
+    {"+5", std::nullopt},
+    {"1e3", std::nullopt},
+    {"1E5", std::nullopt},
+    {".5", std::nullopt},
+    {"5.", std::nullopt},
+    {" 5", std::nullopt},
+    {"5 ", std::nullopt},
+    {"1,000", std::nullopt},
+    {"--5", std::nullopt},
+    {"-", std::nullopt},
+    {"5..0", std::nullopt},
+    {"１２", std::nullopt},
+    {"1234567890123456", std::nullopt},
+    {"0.1234567890123456", std::nullopt},
+    {"12345678901234.56", std::nullopt},
+    {"TRUE", std::nullopt},
+    {"NaN", std::nullopt},
+};
+
+TEST_F(XlsWorkbookTest, PlainDecimalNumbersBecomeNumbersShowingTheirText)
+{
+    Cells cells;
+    std::map<std::pair<int, int>, double> numbers;
+    int row = 1;
+    for (const CellCase& c : kCellCases) {
+        // Each case twice: in column 1, and in column 2 below a caption.
+        for (const int column : {1, 2}) {
+            cells[{row, column}] = QString::fromUtf8(c.text);
+            if (c.number)
+                numbers[{row, column}] = *c.number;
+        }
+        ++row;
+        const std::optional<XlsNumber> parsed = xlsNumberOf(QString::fromUtf8(c.text));
+        EXPECT_EQ(parsed.has_value(), c.number.has_value()) << c.text;
+    }
+    const ReadBack read = saveAndRead(workbookOf(cells));
+    expectCells(read, cells);
+    EXPECT_EQ(read.numbers, numbers) << "the cells xlrd read as numbers, with their values";
+}
+
 TEST_F(XlsWorkbookTest, ResultsSheetReadsBackCellByCell)
 {
     const Cells cells = {
@@ -105,6 +187,13 @@ TEST_F(XlsWorkbookTest, ResultsSheetReadsBackCellByCell)
     };
     const ReadBack read = saveAndRead(workbookOf(cells));
     expectCells(read, cells);
+    EXPECT_EQ(read.numbers.size(), 6u);
+    EXPECT_EQ(read.frozenRows, 1) << "the caption row stays in view";
+    // Each column fits its longest text, a Chinese character counting two,
+    // with two characters to spare.
+    const std::map<int, int> widths = {{1, 13 * 256}, {2, 6 * 256}, {3, 9 * 256},
+                                       {4, 13 * 256}, {5, 12 * 256}, {6, 8 * 256}};
+    EXPECT_EQ(read.columnWidths, widths);
 }
 
 TEST_F(XlsWorkbookTest, FileIsACompoundFileWithTheWorkbookInOrdinarySectors)
