@@ -160,23 +160,22 @@ const std::array<std::pair<quint16, const char16_t*>, 8> kBuiltInFormats = {{
     {43, u"_ * #,##0.00_ ;_ * \\-#,##0.00_ ;_ * \"-\"??_ ;_ @_ "},
 }};
 
-// The number formats of number cells, by code: 0..15 decimals ("0",
-// "0.0", ..., each a string of zeros), and the placeholder "000".
+// The number formats of number cells, by code: 0..15 decimals ("0;-0",
+// "0.0;-0.0", ...), and the placeholder "000".
 constexpr int kMaxNumberDigits = 15;
 constexpr int kPlaceholderFormat = kMaxNumberDigits + 1;
 constexpr int kFormatCodes = kPlaceholderFormat + 1;
 
+//
+// A negative number takes the format's second section, which writes the
+// minus sign as a literal "-": with one section some readers (Gnumeric)
+// show their typographic minus sign (U+2212), not the hyphen of the text.
 QString formatText(int code)
 {
     if (code == kPlaceholderFormat)
         return QStringLiteral("000");
-    return code == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(code, u'0');
-}
-
-// "0" and "0.00" are built into every reader; the others are our own.
-quint16 builtInFormatOf(int code)
-{
-    return code == 0 ? 1 : code == 2 ? 2 : 0;
+    const QString zeros = code == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(code, u'0');
+    return zeros + QStringLiteral(";-") + zeros;
 }
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -641,14 +640,11 @@ QByteArray XlsWorkbook::bytes() const
     std::vector<quint16> formatIndex;
     quint16 nextCustom = kFirstCustomFormat;
     for (const int code : formatsInUse) {
-        quint16 index = builtInFormatOf(code);
-        if (index == 0) {
-            index = nextCustom++;
-            w.begin(kFormat);
-            w.u16(index);
-            w.longString(formatText(code));
-            w.end();
-        }
+        const quint16 index = nextCustom++;
+        w.begin(kFormat);
+        w.u16(index);
+        w.longString(formatText(code));
+        w.end();
         formatIndex.push_back(index);
     }
 

@@ -32,7 +32,7 @@ inline constexpr int kXlsMaxCellText = 32767;
 // that shows the value as that very text.
 struct XlsNumber {
     double value = 0;
-    QString format; // "0", "0.000", "000", ...
+    QString format; // "0;-0", "0.000;-0.000", "000", ...
 };
 
 // The number a cell text is written as, or nothing when it stays text. A

@@ -23,16 +23,23 @@ except ImportError:
 
 def shown_number(value, fmt):
     """The number as a format of zeros with an optional point ("0", "000",
-    "0.000") displays it; other formats are reported, not guessed."""
-    m = re.fullmatch(r"(0+)(?:\.(0+))?", fmt)
+    "0.000"), optionally with a second section for negative numbers that
+    writes its own minus sign ("0.000;-0.000"), displays it; other formats
+    are reported, not guessed."""
+    m = re.fullmatch(r"(0+)(?:\.(0+))?(?:;(-?)(0+)(?:\.(0+))?)?", fmt)
     if not m:
         return "<format %s>" % fmt
-    decimals = len(m.group(2) or "")
+    if value < 0 and m.group(4):
+        whole_zeros, decimal_zeros, sign = m.group(4), m.group(5), m.group(3)
+        value = -value
+    else:
+        whole_zeros, decimal_zeros, sign = m.group(1), m.group(2), ""
+    decimals = len(decimal_zeros or "")
     text = "%.*f" % (decimals, value)
-    sign = "-" if text.startswith("-") else ""
-    digits = text.lstrip("-")
-    whole, _, fraction = digits.partition(".")
-    whole = whole.rjust(len(m.group(1)), "0")
+    if text.startswith("-"):
+        sign, text = "-", text[1:]
+    whole, _, fraction = text.partition(".")
+    whole = whole.rjust(len(whole_zeros), "0")
     return sign + whole + ("." + fraction if fraction else "")
 
 

@@ -323,9 +323,10 @@ TEST(XlsRecords, StreamFollowsTheGrammarAndItsRecordsAgree)
             const quint16 xf = u16At(cell.data, 4);
             ASSERT_LT(xf, byId[0x00E0].size());
             const quint16 format = u16At(byId[0x00E0][xf]->data, 2);
-            numberFormats.insert(format == 1 ? QStringLiteral("0") : format == 2 ? QStringLiteral("0.00") : formats.at(format));
+            numberFormats.insert(formats.at(format));
         }
-    EXPECT_EQ(numberFormats, (std::set<QString>{QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("0.000")}));
+    EXPECT_EQ(numberFormats, (std::set<QString>{QStringLiteral("0;-0"), QStringLiteral("0.00;-0.00"),
+                                                QStringLiteral("0.000;-0.000")}));
 }
 
 TEST(XlsRecords, EmptyWorkbookFollowsTheGrammarToo)

@@ -171,6 +171,132 @@ TEST_F(XlsWorkbookTest, PlainDecimalNumbersBecomeNumbersShowingTheirText)
     EXPECT_EQ(read.numbers, numbers) << "the cells xlrd read as numbers, with their values";
 }
 
+// Cells as a CSV file gives them: fields separated by commas, a field in
+// double quotes when it holds a comma, a quote or a line end.
+Cells cellsOfCsv(const QString& csv)
+{
+    Cells cells;
+    int row = 1, column = 1;
+    QString field;
+    bool quoted = false, wasQuoted = false;
+    auto endField = [&] {
+        if (!field.isEmpty() || wasQuoted)
+            cells[{row, column}] = field;
+        field.clear();
+        wasQuoted = false;
+    };
+    for (qsizetype i = 0; i < csv.size(); ++i) {
+        const QChar c = csv[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < csv.size() && csv[i + 1] == u'"')
+                field += csv[++i];
+            else if (c == u'"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == u'"') {
+            quoted = wasQuoted = true;
+        } else if (c == u',') {
+            endField();
+            ++column;
+        } else if (c == u'\n' || c == u'\r') {
+            endField();
+            if (c == u'\r' && i + 1 < csv.size() && csv[i + 1] == u'\n')
+                ++i;
+            ++row;
+            column = 1;
+        } else {
+            field += c;
+        }
+    }
+    endField();
+    return cells;
+}
+
+// What a spreadsheet program shows in each cell of the workbook: converted
+// to CSV with the cells' texts as the program displays them. Empty when
+// the program is not installed (scripts/setup --spreadsheets installs it).
+struct Shown {
+    QString missing; // the program, when it is not installed
+    QString error;
+    Cells cells;
+};
+
+Shown shownByProgram(const QString& program, const QString& xls, const QString& workDir)
+{
+    Shown shown;
+    const QString exe = QStandardPaths::findExecutable(program);
+    if (exe.isEmpty()) {
+        shown.missing = program;
+        return shown;
+    }
+    const QString csv = QDir(workDir).filePath(program + QStringLiteral(".csv"));
+    QStringList arguments;
+    if (program == QStringLiteral("soffice")) {
+        // Its own profile, so that no other instance or earlier run is used;
+        // the ninth option writes the cells as shown.
+        arguments = {QStringLiteral("-env:UserInstallation=file://") + QDir(workDir).filePath(QStringLiteral("profile")),
+                     QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false"),
+                     QStringLiteral("--outdir"), workDir, xls};
+    } else {
+        arguments = {QStringLiteral("-O"), QStringLiteral("format=preserve"), QStringLiteral("--export-type=Gnumeric_stf:stf_assistant"),
+                     xls, csv};
+    }
+    QProcess process;
+    process.start(exe, arguments);
+    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        shown.error = program + QStringLiteral(" failed: ") + QString::fromUtf8(process.readAllStandardError());
+        return shown;
+    }
+    if (program == QStringLiteral("soffice"))
+        QFile::rename(QDir(workDir).filePath(QFileInfo(xls).completeBaseName() + QStringLiteral(".csv")), csv);
+    QFile file(csv);
+    if (!file.open(QIODevice::ReadOnly)) {
+        shown.error = program + QStringLiteral(" wrote no ") + csv;
+        return shown;
+    }
+    shown.cells = cellsOfCsv(QString::fromUtf8(file.readAll()));
+    return shown;
+}
+
+// LibreOffice and Gnumeric show every cell with the characters of its
+// text, numbers included: "13.000" stays 13.000, "-0.625" keeps its hyphen.
+TEST_F(XlsWorkbookTest, SpreadsheetProgramsShowEveryCellAsItsText)
+{
+    Cells cells;
+    int row = 1;
+    cells[{row++, 1}] = QStringLiteral("桩号");
+    for (const CellCase& c : kCellCases)
+        cells[{row++, 1}] = QString::fromUtf8(c.text);
+    cells[{2, 2}] = QStringLiteral("K01+234.500");
+    cells[{3, 3}] = QStringLiteral("右边桩");
+    workbookOf(cells).save(file(QStringLiteral("cases.xls")));
+    QStringList missing;
+    for (const QString& program : {QStringLiteral("soffice"), QStringLiteral("ssconvert")}) {
+        QTemporaryDir work;
+        ASSERT_TRUE(work.isValid());
+        const Shown shown = shownByProgram(program, file(QStringLiteral("cases.xls")), work.path());
+        if (!shown.missing.isEmpty()) {
+            missing << shown.missing;
+            continue;
+        }
+        ASSERT_EQ(shown.error, QString());
+        int differences = 0;
+        for (const auto& [at, text] : cells) {
+            const auto it = shown.cells.find(at);
+            const QString found = it == shown.cells.end() ? QStringLiteral("(empty)") : it->second;
+            if (found != text && ++differences <= 8)
+                ADD_FAILURE() << program.toStdString() << " row " << at.first << ", column " << at.second
+                              << ": expected " << text.toStdString() << ", shows " << found.toStdString();
+        }
+        EXPECT_EQ(shown.cells.size(), cells.size()) << program.toStdString();
+    }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "not installed: " << missing.join(QStringLiteral(", ")).toStdString()
+                     << " (scripts/setup --spreadsheets installs LibreOffice Calc and Gnumeric)";
+}
+
 TEST_F(XlsWorkbookTest, ResultsSheetReadsBackCellByCell)
 {
     const Cells cells = {
