@@ -57,40 +57,61 @@ void putUnusedDirectoryEntry(char* at)
     putU32(at + 76, kNoStream);
 }
 
-} // namespace
-
-QByteArray compoundFileWithStream(const QString& name, const QByteArray& stream)
-{
-    if (stream.size() < kCompoundMiniStreamCutoff)
-        throw std::invalid_argument("compound file: a stream below the mini stream cutoff");
-    if (name.size() > 31)
-        throw std::invalid_argument("compound file: stream name longer than 31 characters");
-    if (stream.size() > qsizetype(0xFFFFFE00))
-        throw std::invalid_argument("compound file: stream too big for version 3");
-
-    const quint32 streamSectors = quint32((stream.size() + kSectorSize - 1) / kSectorSize);
-    const quint32 directorySectors = 1; // four entries: root, the stream, two unused
-
-    // The FAT must also cover its own sectors and the DIFAT sectors, so grow
-    // both counts until they cover everything (two or three passes).
+// The sector counts of the layout after `streamSectors` stream sectors.
+struct Layout {
     quint32 fatSectors = 0;
     quint32 difatSectors = 0;
+};
+
+Layout layoutAfter(quint32 streamSectors)
+{
+    const quint32 directorySectors = 1; // four entries: root, the stream, two unused
+    // The FAT must also cover its own sectors and the DIFAT sectors, so grow
+    // both counts until they cover everything (two or three passes).
+    Layout l;
     for (;;) {
-        const quint32 total = streamSectors + directorySectors + fatSectors + difatSectors;
+        const quint32 total = streamSectors + directorySectors + l.fatSectors + l.difatSectors;
         const quint32 needFat = ceilDiv(total, kFatEntriesPerSector);
         const quint32 needDifat =
             needFat > kHeaderDifatEntries ? ceilDiv(needFat - kHeaderDifatEntries, kDifatEntriesPerSector) : 0;
-        if (needFat == fatSectors && needDifat == difatSectors)
-            break;
-        fatSectors = needFat;
-        difatSectors = needDifat;
+        if (needFat == l.fatSectors && needDifat == l.difatSectors)
+            return l;
+        l.fatSectors = needFat;
+        l.difatSectors = needDifat;
     }
+}
+
+} // namespace
+
+qsizetype compoundFileOverhead(qsizetype streamSize)
+{
+    const quint32 streamSectors = quint32((streamSize + kSectorSize - 1) / kSectorSize);
+    const Layout l = layoutAfter(streamSectors);
+    return kSectorSize * (1 + qsizetype(l.fatSectors) + l.difatSectors);
+}
+
+QByteArray compoundFileAroundStream(const QString& name, QByteArray file)
+{
+    const qsizetype streamSize = file.size() - kCompoundHeaderSize;
+    if (streamSize < kCompoundMiniStreamCutoff)
+        throw std::invalid_argument("compound file: a stream below the mini stream cutoff");
+    if (name.size() > 31)
+        throw std::invalid_argument("compound file: stream name longer than 31 characters");
+    if (streamSize > qsizetype(0xFFFFFE00))
+        throw std::invalid_argument("compound file: stream too big for version 3");
+
+    const quint32 streamSectors = quint32((streamSize + kSectorSize - 1) / kSectorSize);
+    const quint32 directorySectors = 1;
+    const auto [fatSectors, difatSectors] = layoutAfter(streamSectors);
     const quint32 directoryStart = streamSectors;
     const quint32 fatStart = directoryStart + directorySectors;
     const quint32 difatStart = fatStart + fatSectors;
     const quint32 totalSectors = difatStart + difatSectors;
 
-    QByteArray file(kSectorSize * (1 + qsizetype(totalSectors)), '\0');
+    // The stream stays where it is; its last sector is padded with zeros and
+    // the other sectors follow it, zero until filled in.
+    std::memset(file.data(), 0, kCompoundHeaderSize);
+    file.resize(kSectorSize * (1 + qsizetype(totalSectors)), '\0');
     char* const base = file.data();
     auto sector = [base](quint32 index) { return base + kSectorSize * (1 + qsizetype(index)); };
 
@@ -112,14 +133,10 @@ QByteArray compoundFileWithStream(const QString& name, const QByteArray& stream)
     for (quint32 i = 0; i < kHeaderDifatEntries; ++i)
         putU32(base + 76 + 4 * i, i < fatSectors ? fatStart + i : kFreeSector);
 
-    // The stream, its last sector padded with zeros.
-    std::memcpy(sector(0), stream.constData(), size_t(stream.size()));
-
     // Directory.
     char* const directory = sector(directoryStart);
     putDirectoryEntry(directory, QStringLiteral("Root Entry"), kRootStorageObject, 1, kEndOfChain, 0);
-    putDirectoryEntry(directory + kDirectoryEntrySize, name, kStreamObject, kNoStream, 0,
-                      quint32(stream.size()));
+    putDirectoryEntry(directory + kDirectoryEntrySize, name, kStreamObject, kNoStream, 0, quint32(streamSize));
     putUnusedDirectoryEntry(directory + 2 * kDirectoryEntrySize);
     putUnusedDirectoryEntry(directory + 3 * kDirectoryEntrySize);
 

@@ -20,9 +20,20 @@ namespace quarvane {
 // instead, so we never write a mini stream.
 inline constexpr qsizetype kCompoundMiniStreamCutoff = 4096;
 
-// The bytes of a compound file whose root storage holds one stream, `name`
-// (at most 31 UTF-16 units), with the given content, which must be at least
-// kCompoundMiniStreamCutoff bytes long (std::invalid_argument otherwise).
-QByteArray compoundFileWithStream(const QString& name, const QByteArray& stream);
+// The header of a compound file: the room a caller leaves at the start of
+// the buffer it writes its stream into.
+inline constexpr qsizetype kCompoundHeaderSize = 512;
+
+// At most the bytes the compound file adds after a stream of `streamSize`
+// bytes (the last sector's padding, the directory, FAT and DIFAT sectors),
+// so that a caller can reserve the whole file at once.
+qsizetype compoundFileOverhead(qsizetype streamSize);
+
+// Turns `file`, kCompoundHeaderSize bytes of room followed by the content of
+// a stream, into a compound file whose root storage holds that one stream,
+// `name` (at most 31 UTF-16 units), in place: the stream is not copied. The
+// content must be at least kCompoundMiniStreamCutoff bytes long
+// (std::invalid_argument otherwise).
+QByteArray compoundFileAroundStream(const QString& name, QByteArray file);
 
 } // namespace quarvane

@@ -273,11 +273,18 @@ bool fitsInOneByte(const QString& text)
 
 // A Workbook stream being written: records are opened, filled and closed,
 // and the length in the header is patched on close.
+//
+// The buffer starts with `room` bytes left for whatever goes before the
+// stream (the compound file's header); positions count from after them.
 class BiffWriter {
 public:
-    explicit BiffWriter(qsizetype expectedSize) { data_.reserve(expectedSize); }
+    BiffWriter(qsizetype room, qsizetype capacity) : base_(room)
+    {
+        data_.reserve(capacity);
+        data_.resize(room);
+    }
 
-    qsizetype position() const { return data_.size(); }
+    qsizetype position() const { return data_.size() - base_; }
     // Room left in the open record.
     qsizetype room() const { return kMaxRecordData - (data_.size() - recordStart_ - 4); }
     // Offset in the open record, counting its 4-byte header.
@@ -289,7 +296,7 @@ public:
         u16(id);
         u16(0);
     }
-    void end() { patchU16(recordStart_ + 2, quint16(data_.size() - recordStart_ - 4)); }
+    void end() { qToLittleEndian(quint16(data_.size() - recordStart_ - 4), data_.data() + recordStart_ + 2); }
     // A record of one 16-bit value, the commonest kind among the settings.
     void record16(quint16 id, quint16 value)
     {
@@ -318,8 +325,7 @@ public:
         qToLittleEndian(value, bytes);
         data_.append(bytes, 8);
     }
-    void patchU16(qsizetype at, quint16 value) { qToLittleEndian(value, data_.data() + at); }
-    void patchU32(qsizetype at, quint32 value) { qToLittleEndian(value, data_.data() + at); }
+    void patchU32(qsizetype at, quint32 value) { qToLittleEndian(value, data_.data() + base_ + at); }
 
     // A whole cell record of 10 (LabelSst, RK) or 14 (Number) bytes of data
     // in one append: the cell table is most of the stream.
@@ -395,9 +401,11 @@ public:
         end();
     }
 
+    // The buffer, room included.
     QByteArray take() { return std::move(data_); }
 
 private:
+    qsizetype base_;
     QByteArray data_;
     qsizetype recordStart_ = 0;
 };
@@ -492,17 +500,6 @@ void writeXf(BiffWriter& w, bool style, quint16 format, quint8 usedAttributes)
     w.end();
 }
 
-// A cell in the sheet, in sheet order: its place, and either its string in
-// the shared string table or its number.
-struct Placed {
-    quint32 key;
-    bool number;
-    quint32 string; // the string's index, or the RK value
-    quint16 xf;
-    bool rk;
-    double value;
-};
-
 quint16 rowOf(quint32 key) { return quint16(key / kXlsMaxColumns); }
 quint16 columnOf(quint32 key) { return quint16(key % kXlsMaxColumns); }
 
@@ -530,61 +527,105 @@ void XlsWorkbook::setText(int row, int column, const QString& text)
                             .arg(column)
                             .arg(text.size())
                             .arg(kXlsMaxCellText));
-    cells_.push_back({quint32(row - 1) * kXlsMaxColumns + quint32(column - 1), text});
+    Cell cell;
+    cell.key = quint32(row - 1) * kXlsMaxColumns + quint32(column - 1);
+    cell.format = 0;
+    cell.width = 0;
+    ParsedNumber number;
+    if (text.isEmpty()) {
+        cell.kind = Kind::Blank;
+        cell.text = 0;
+    } else if (parseNumber(text, number)) {
+        cell.format = quint8(number.format);
+        cell.width = quint16(text.size());
+        quint32 rk;
+        if (rkOf(number, rk)) {
+            cell.kind = Kind::Rk;
+            cell.rk = rk;
+        } else {
+            cell.kind = Kind::Number;
+            cell.value = number.value;
+        }
+    } else {
+        cell.kind = Kind::Text;
+        cell.width = quint16(std::min(displayWidth(text), 0xFFFF));
+        cell.text = quint32(texts_.size());
+        texts_.push_back(text);
+    }
+    cells_.push_back(cell);
 }
 
 QByteArray XlsWorkbook::bytes() const
 {
-    // The cells in sheet order, the last text set for a cell winning, blank
-    // cells dropped. A text cell refers to its text in the shared string
-    // table, a number cell to the XF of its number format. Each column is
-    // as wide as its widest text.
+    // The cells in sheet order, the last one set for a place winning, blank
+    // cells dropped: `order` lists them by their index in cells_.
     std::vector<quint32> order(cells_.size());
     std::iota(order.begin(), order.end(), 0u);
-    if (!std::is_sorted(order.begin(), order.end(),
-                        [this](quint32 a, quint32 b) { return cells_[a].key < cells_[b].key; }))
-        std::stable_sort(order.begin(), order.end(),
-                         [this](quint32 a, quint32 b) { return cells_[a].key < cells_[b].key; });
-    std::vector<Placed> placed;
-    placed.reserve(order.size());
+    auto before = [this](quint32 a, quint32 b) { return cells_[a].key < cells_[b].key; };
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const Cell& cell = cells_[order[i]];
+            if ((i + 1 < order.size() && cells_[order[i + 1]].key == cell.key) || cell.kind == Kind::Blank)
+                continue;
+            order[kept++] = order[i];
+        }
+        order.resize(kept);
+    }
+
+    // A text cell refers to its text in the shared string table, each text
+    // once; a number cell to the XF of its number format. Each column is as
+    // wide as its widest text. Also an upper bound of the stream's size, so
+    // that the whole file is one allocation.
     std::vector<const QString*> strings;
-    QHash<QString, quint32> stringIndex;
+    std::vector<quint32> stringOfText(texts_.size());
+    QHash<QStringView, quint32> stringIndex;
     qsizetype stringBytes = 0;
-    std::array<int, kFormatCodes> formatUse{}; // the cell's format code's place among the XFs, 1-based
-    std::vector<int> formatsInUse;
+    std::array<bool, kFormatCodes> formatUsed{};
     std::vector<int> columnWidth(kXlsMaxColumns, 0);
+    quint32 textCells = 0;
+    qsizetype cellBytes = 0;
+    quint32 rows = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         const Cell& cell = cells_[order[i]];
-        if ((i + 1 < order.size() && cells_[order[i + 1]].key == cell.key) || cell.text.isEmpty())
-            continue;
         int& width = columnWidth[columnOf(cell.key)];
-        width = std::max(width, displayWidth(cell.text));
-        ParsedNumber number;
-        if (parseNumber(cell.text, number)) {
-            int& use = formatUse[size_t(number.format)];
-            if (use == 0) {
-                formatsInUse.push_back(number.format);
-                use = int(formatsInUse.size());
-            }
-            Placed p{cell.key, true, 0, quint16(kTextCellXf + use), false, number.value};
-            p.rk = rkOf(number, p.string);
-            placed.push_back(p);
+        width = std::max<int>(width, cell.width);
+        if (i == 0 || rowOf(cell.key) != rowOf(cells_[order[i - 1]].key))
+            ++rows;
+        if (cell.kind != Kind::Text) {
+            formatUsed[cell.format] = true;
+            cellBytes += cell.kind == Kind::Rk ? 14 : 18;
             continue;
         }
-        quint32& slot = stringIndex[cell.text]; // 1-based, 0 for a text not seen before
+        cellBytes += 14;
+        ++textCells;
+        const QString& text = texts_[cell.text];
+        quint32& slot = stringIndex[QStringView(text)]; // 1-based, 0 for a text not seen before
         if (slot == 0) {
-            strings.push_back(&cell.text);
-            stringBytes += 3 + 2 * cell.text.size();
+            strings.push_back(&text);
+            stringBytes += 3 + 2 * text.size();
             slot = quint32(strings.size());
         }
-        placed.push_back({cell.key, false, slot - 1, kTextCellXf, false, 0});
+        stringOfText[cell.text] = slot - 1;
     }
-    const quint32 textCells = quint32(std::count_if(placed.begin(), placed.end(), [](const Placed& p) { return !p.number; }));
+    // XF 15 is the text cells'; then one XF per number format in use, in the
+    // order of their codes.
+    std::array<quint16, kFormatCodes> xfOfFormat{};
+    std::vector<int> formatsInUse;
+    for (int code = 0; code < kFormatCodes; ++code)
+        if (formatUsed[size_t(code)]) {
+            formatsInUse.push_back(code);
+            xfOfFormat[size_t(code)] = quint16(kTextCellXf + formatsInUse.size());
+        }
 
-    // Enough for the records around the cells, the strings with their
-    // Continue headers, a Row record and 18 bytes per cell.
-    BiffWriter w(8192 + stringBytes * 8226 / 8224 + 20 * qsizetype(placed.size()));
-
+    // The records around the cells, the strings with their Continue
+    // headers and ExtSST, a Row record a row, a DBCell a block, the cells.
+    const qsizetype streamBound = 16384 + stringBytes * 8226 / 8224 + 8 * qsizetype(strings.size() / 8 + 1) +
+                                  20 * qsizetype(rows) + 8 * qsizetype(rows / kRowsPerBlock + 1) + 2 * qsizetype(rows) +
+                                  4 * qsizetype(rows + 1) + cellBytes;
+    BiffWriter w(kCompoundHeaderSize, streamBound + compoundFileOverhead(streamBound));
     // Globals.
     w.bof(kBofGlobals);
     w.record16(kInterfaceHdr, kUtf16CodePage);
@@ -636,7 +677,6 @@ QByteArray XlsWorkbook::bytes() const
         w.end();
     }
     // Our own formats are numbered in the order their XFs come.
-    std::sort(formatsInUse.begin(), formatsInUse.end());
     std::vector<quint16> formatIndex;
     quint16 nextCustom = kFirstCustomFormat;
     for (const int code : formatsInUse) {
@@ -656,16 +696,6 @@ QByteArray XlsWorkbook::bytes() const
     writeXf(w, false, 0, 0);
     for (const quint16 index : formatIndex)
         writeXf(w, false, index, 0x04); // the number format differs from Normal's
-    // The cells took XF 15 + their format's place in the order of first use;
-    // map that to the sorted order.
-    {
-        std::array<quint16, kFormatCodes + 1> sortedXf{};
-        for (size_t k = 0; k < formatsInUse.size(); ++k)
-            sortedXf[size_t(formatUse[size_t(formatsInUse[k])])] = quint16(kTextCellXf + 1 + k);
-        for (Placed& p : placed)
-            if (p.number)
-                p.xf = sortedXf[size_t(p.xf - kTextCellXf)];
-    }
 
     w.begin(kStyle);
     w.u16(0x8000); // built-in style on XF 0
@@ -691,26 +721,28 @@ QByteArray XlsWorkbook::bytes() const
     w.eof();
 
     // Sheet.
+    auto cellAt = [&](size_t i) -> const Cell& { return cells_[order[i]]; };
     w.patchU32(sheetOffsetAt, quint32(w.position()));
     w.bof(kBofWorksheet);
 
     // Rows and columns used, the last ones exclusive; all zero for an empty sheet.
     quint32 firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
-    if (!placed.empty()) {
-        firstRow = rowOf(placed.front().key);
-        lastRow = rowOf(placed.back().key) + 1u;
+    if (!order.empty()) {
+        firstRow = rowOf(cellAt(0).key);
+        lastRow = rowOf(cellAt(order.size() - 1).key) + 1u;
         firstColumn = kXlsMaxColumns;
-        for (const Placed& cell : placed) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            const Cell& cell = cellAt(i);
             firstColumn = std::min<quint32>(firstColumn, columnOf(cell.key));
             lastColumn = std::max<quint32>(lastColumn, columnOf(cell.key) + 1u);
         }
     }
     // The row blocks: the cells of each band of 32 rows.
     std::vector<size_t> blockStarts;
-    for (size_t i = 0; i < placed.size(); ++i)
-        if (i == 0 || rowOf(placed[i].key) / kRowsPerBlock != rowOf(placed[i - 1].key) / kRowsPerBlock)
+    for (size_t i = 0; i < order.size(); ++i)
+        if (i == 0 || rowOf(cellAt(i).key) / kRowsPerBlock != rowOf(cellAt(i - 1).key) / kRowsPerBlock)
             blockStarts.push_back(i);
-    blockStarts.push_back(placed.size());
+    blockStarts.push_back(order.size());
     const size_t blocks = blockStarts.size() - 1;
 
     w.begin(kIndex);
@@ -804,14 +836,14 @@ QByteArray XlsWorkbook::bytes() const
         const size_t begin = blockStarts[b], end = blockStarts[b + 1];
         const qsizetype firstRowAt = w.position();
         for (size_t i = begin; i < end;) {
-            const quint16 row = rowOf(placed[i].key);
+            const quint16 row = rowOf(cellAt(i).key);
             size_t next = i;
-            while (next < end && rowOf(placed[next].key) == row)
+            while (next < end && rowOf(cellAt(next).key) == row)
                 ++next;
             w.begin(kRow);
             w.u16(row);
-            w.u16(columnOf(placed[i].key));
-            w.u16(quint16(columnOf(placed[next - 1].key) + 1));
+            w.u16(columnOf(cellAt(i).key));
+            w.u16(quint16(columnOf(cellAt(next - 1).key) + 1));
             w.u16(kRowHeightTwips);
             w.u16(0);
             w.u16(0);
@@ -822,17 +854,17 @@ QByteArray XlsWorkbook::bytes() const
         firstCellOfRow.clear();
         quint16 previousRow = 0;
         for (size_t i = begin; i < end; ++i) {
-            const Placed& cell = placed[i];
+            const Cell& cell = cellAt(i);
             const quint16 row = rowOf(cell.key);
             if (i == begin || row != previousRow)
                 firstCellOfRow.push_back(w.position());
             previousRow = row;
-            if (!cell.number)
-                w.cell(kLabelSst, row, columnOf(cell.key), cell.xf, cell.string);
-            else if (cell.rk)
-                w.cell(kRk, row, columnOf(cell.key), cell.xf, cell.string);
+            if (cell.kind == Kind::Text)
+                w.cell(kLabelSst, row, columnOf(cell.key), kTextCellXf, stringOfText[cell.text]);
+            else if (cell.kind == Kind::Rk)
+                w.cell(kRk, row, columnOf(cell.key), xfOfFormat[cell.format], cell.rk);
             else
-                w.numberCell(row, columnOf(cell.key), cell.xf, cell.value);
+                w.numberCell(row, columnOf(cell.key), xfOfFormat[cell.format], cell.value);
         }
         w.patchU32(dbCellsAt + 4 * qsizetype(b), quint32(w.position()));
         w.begin(kDbCell);
@@ -847,7 +879,7 @@ QByteArray XlsWorkbook::bytes() const
 
     // The window: grid, headers, zeros, automatic grid colour, outline
     // symbols, selected, shown; with cells, the first row frozen.
-    const bool frozen = !placed.empty();
+    const bool frozen = !order.empty();
     w.begin(kWindow2);
     w.u16(frozen ? 0x07BE : 0x06B6);
     w.u16(0);  // top row
@@ -890,10 +922,12 @@ QByteArray XlsWorkbook::bytes() const
     // A stream this short would belong in the compound file's mini stream;
     // zeros after the last EOF make it long enough to stand in ordinary
     // sectors, and every reader stops at that EOF.
-    QByteArray stream = w.take();
-    if (stream.size() < kCompoundMiniStreamCutoff)
-        stream.resize(kCompoundMiniStreamCutoff, '\0');
-    return compoundFileWithStream(QStringLiteral("Workbook"), stream);
+    if (w.position() < kCompoundMiniStreamCutoff) {
+        QByteArray file = w.take();
+        file.resize(kCompoundHeaderSize + kCompoundMiniStreamCutoff, '\0');
+        return compoundFileAroundStream(QStringLiteral("Workbook"), std::move(file));
+    }
+    return compoundFileAroundStream(QStringLiteral("Workbook"), w.take());
 }
 
 void XlsWorkbook::save(const QString& path) const

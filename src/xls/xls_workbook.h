@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -62,12 +63,25 @@ public:
     void save(const QString& path) const;
 
 private:
+    // A cell as it goes into the file, decided when it is set: a number
+    // keeps its value (or its RK form) and its format, a text its place in
+    // texts_. 16 bytes a cell, so that 600000 cells stay small.
+    enum class Kind : quint8 { Text, Number, Rk, Blank };
     struct Cell {
         quint32 key; // row * 256 + column, both 0-based: the order of the sheet
-        QString text;
+        Kind kind;
+        quint8 format; // the number format's code
+        quint16 width; // the text's display columns, at most 65535
+        union {
+            double value;
+            quint32 rk;
+            quint32 text;
+        };
     };
-    // In the order set; bytes() sorts them and keeps the last text per cell.
-    std::vector<Cell> cells_;
+    // In the order set; bytes() sorts them and keeps the last one per cell.
+    // A deque grows without moving what it holds.
+    std::deque<Cell> cells_;
+    std::vector<QString> texts_;
 };
 
 } // namespace quarvane
