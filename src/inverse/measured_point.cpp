@@ -96,6 +96,7 @@ void MeasuredPoint::record(Workspace& w, int n) const
     for (int k = 0; k < 5; ++k)
         row[std::size_t(6 + k)] = format000(Text10[kResultCells[k]]);
     QString line;
+    line.reserve(10 * kFieldWidth); // exact for the usual fields: 60000 lines leave no slack
     for (int c = 1; c <= 10; ++c)
         line += measuredField(row[std::size_t(c)]);
 

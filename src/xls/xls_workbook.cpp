@@ -559,12 +559,17 @@ QByteArray XlsWorkbook::bytes() const
 {
     // The cells in sheet order, the last one set for a place winning, blank
     // cells dropped: `order` lists them by their index in cells_.
-    std::vector<quint32> order(cells_.size());
+    // The builders set the cells in sheet order, each once, so mostly that
+    // list is not needed: the cells are taken as they stand.
+    bool inOrder = true;
+    for (size_t i = 0; i < cells_.size() && inOrder; ++i)
+        inOrder = cells_[i].kind != Kind::Blank && (i == 0 || cells_[i - 1].key < cells_[i].key);
+    std::vector<quint32> order(inOrder ? 0 : cells_.size());
     std::iota(order.begin(), order.end(), 0u);
     auto before = [this](quint32 a, quint32 b) { return cells_[a].key < cells_[b].key; };
     if (!std::is_sorted(order.begin(), order.end(), before))
         std::stable_sort(order.begin(), order.end(), before);
-    {
+    if (!inOrder) {
         size_t kept = 0;
         for (size_t i = 0; i < order.size(); ++i) {
             const Cell& cell = cells_[order[i]];
@@ -574,6 +579,8 @@ QByteArray XlsWorkbook::bytes() const
         }
         order.resize(kept);
     }
+    const size_t count = inOrder ? cells_.size() : order.size();
+    auto cellAt = [&](size_t i) -> const Cell& { return cells_[inOrder ? i : order[i]]; };
 
     // A text cell refers to its text in the shared string table, each text
     // once; a number cell to the XF of its number format. Each column is as
@@ -588,11 +595,11 @@ QByteArray XlsWorkbook::bytes() const
     quint32 textCells = 0;
     qsizetype cellBytes = 0;
     quint32 rows = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const Cell& cell = cells_[order[i]];
+    for (size_t i = 0; i < count; ++i) {
+        const Cell& cell = cellAt(i);
         int& width = columnWidth[columnOf(cell.key)];
         width = std::max<int>(width, cell.width);
-        if (i == 0 || rowOf(cell.key) != rowOf(cells_[order[i - 1]].key))
+        if (i == 0 || rowOf(cell.key) != rowOf(cellAt(i - 1).key))
             ++rows;
         if (cell.kind != Kind::Text) {
             formatUsed[cell.format] = true;
@@ -721,17 +728,16 @@ QByteArray XlsWorkbook::bytes() const
     w.eof();
 
     // Sheet.
-    auto cellAt = [&](size_t i) -> const Cell& { return cells_[order[i]]; };
     w.patchU32(sheetOffsetAt, quint32(w.position()));
     w.bof(kBofWorksheet);
 
     // Rows and columns used, the last ones exclusive; all zero for an empty sheet.
     quint32 firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
-    if (!order.empty()) {
+    if (count > 0) {
         firstRow = rowOf(cellAt(0).key);
-        lastRow = rowOf(cellAt(order.size() - 1).key) + 1u;
+        lastRow = rowOf(cellAt(count - 1).key) + 1u;
         firstColumn = kXlsMaxColumns;
-        for (size_t i = 0; i < order.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             const Cell& cell = cellAt(i);
             firstColumn = std::min<quint32>(firstColumn, columnOf(cell.key));
             lastColumn = std::max<quint32>(lastColumn, columnOf(cell.key) + 1u);
@@ -739,10 +745,10 @@ QByteArray XlsWorkbook::bytes() const
     }
     // The row blocks: the cells of each band of 32 rows.
     std::vector<size_t> blockStarts;
-    for (size_t i = 0; i < order.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
         if (i == 0 || rowOf(cellAt(i).key) / kRowsPerBlock != rowOf(cellAt(i - 1).key) / kRowsPerBlock)
             blockStarts.push_back(i);
-    blockStarts.push_back(order.size());
+    blockStarts.push_back(count);
     const size_t blocks = blockStarts.size() - 1;
 
     w.begin(kIndex);
@@ -879,7 +885,7 @@ QByteArray XlsWorkbook::bytes() const
 
     // The window: grid, headers, zeros, automatic grid colour, outline
     // symbols, selected, shown; with cells, the first row frozen.
-    const bool frozen = !order.empty();
+    const bool frozen = count > 0;
     w.begin(kWindow2);
     w.u16(frozen ? 0x07BE : 0x06B6);
     w.u16(0);  // top row
