@@ -13,14 +13,16 @@ namespace {
 // The results row's columns 6..10 come from these cells, in this order.
 constexpr std::size_t kResultCells[] = {7, 13, 14, 16, 15};
 
-// A field of the report line, padded to 14 display columns so that a
-// Chinese note stays in its column.
-QString measuredField(const QString& text)
+// Appends a field of the report line, padded to 14 display columns so
+// that a Chinese note stays in its column.
+void appendMeasuredField(QString& line, const QString& text)
 {
     const QString trimmed = text.trimmed();
-    if (displayWidth(trimmed) > kFieldWidth)
+    const int width = displayWidth(trimmed);
+    if (width > kFieldWidth)
         throw UserError(QStringLiteral("报表字段“%1”超过14个字符，无法记录。").arg(trimmed));
-    return padDisplay(trimmed, kFieldWidth);
+    line += trimmed;
+    line.resize(line.size() + (kFieldWidth - width), u' ');
 }
 
 } // namespace
@@ -42,10 +44,14 @@ MeasuredGrid emptyMeasuredGrid()
 
 QString measuredReportHeader()
 {
-    QString header;
-    for (const char16_t* caption : {u"点序号", u"X坐标", u"Y坐标", u"高程", u"桩号", u"偏距", u"设计高程", u"高差",
-                                     u"路基设计宽", u"点位偏差"})
-        header += padDisplay(QString::fromUtf16(caption), kFieldWidth);
+    // Built once: every recorded point writes it into line 0 again.
+    static const QString header = [] {
+        QString text;
+        for (const char16_t* caption : {u"点序号", u"X坐标", u"Y坐标", u"高程", u"桩号", u"偏距", u"设计高程",
+                                         u"高差", u"路基设计宽", u"点位偏差"})
+            text += padDisplay(QString::fromUtf16(caption), kFieldWidth);
+        return text;
+    }();
     return header;
 }
 
@@ -98,7 +104,7 @@ void MeasuredPoint::record(Workspace& w, int n) const
     QString line;
     line.reserve(10 * kFieldWidth); // exact for the usual fields: 60000 lines leave no slack
     for (int c = 1; c <= 10; ++c)
-        line += measuredField(row[std::size_t(c)]);
+        appendMeasuredField(line, row[std::size_t(c)]);
 
     for (int c = 1; c <= 10; ++c)
         w.jieguo(n, c) = row[std::size_t(c)];
