@@ -3,15 +3,13 @@
 #include "text/fields.h"
 #include "text/gbk_file.h"
 #include "text/user_error.h"
+#include "xls/biff_writer.h"
 #include "xls/compound_file.h"
 
 #include <QHash>
-#include <QtEndian>
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <numeric>
 
 namespace quarvane {
@@ -52,8 +50,6 @@ namespace quarvane {
 namespace {
 
 // Record identifiers.
-constexpr quint16 kBof = 0x0809;
-constexpr quint16 kEof = 0x000A;
 constexpr quint16 kInterfaceHdr = 0x00E1;
 constexpr quint16 kMms = 0x00C1;
 constexpr quint16 kInterfaceEnd = 0x00E2;
@@ -81,9 +77,6 @@ constexpr quint16 kStyle = 0x0293;
 constexpr quint16 kUsesElfs = 0x0160;
 constexpr quint16 kBoundSheet = 0x0085;
 constexpr quint16 kCountry = 0x008C;
-constexpr quint16 kSst = 0x00FC;
-constexpr quint16 kContinue = 0x003C;
-constexpr quint16 kExtSst = 0x00FF;
 constexpr quint16 kIndex = 0x020B;
 constexpr quint16 kCalcMode = 0x000D;
 constexpr quint16 kCalcCount = 0x000C;
@@ -107,16 +100,11 @@ constexpr quint16 kColInfo = 0x007D;
 constexpr quint16 kDimensions = 0x0200;
 constexpr quint16 kRow = 0x0208;
 constexpr quint16 kLabelSst = 0x00FD;
-constexpr quint16 kNumber = 0x0203;
 constexpr quint16 kRk = 0x027E;
 constexpr quint16 kDbCell = 0x00D7;
 constexpr quint16 kWindow2 = 0x023E;
 constexpr quint16 kPane = 0x0041;
 constexpr quint16 kSelection = 0x001D;
-
-// The data of one record is at most this long; longer content goes on in
-// Continue records.
-constexpr qsizetype kMaxRecordData = 8224;
 
 constexpr quint16 kBofGlobals = 0x0005;
 constexpr quint16 kBofWorksheet = 0x0010;
@@ -160,311 +148,6 @@ const std::array<std::pair<quint16, const char16_t*>, 8> kBuiltInFormats = {{
     {43, u"_ * #,##0.00_ ;_ * \\-#,##0.00_ ;_ * \"-\"??_ ;_ @_ "},
 }};
 
-// The number formats of number cells, by code: 0..15 decimals ("0;-0",
-// "0.0;-0.0", ...), and the placeholder "000".
-constexpr int kMaxNumberDigits = 15;
-constexpr int kPlaceholderFormat = kMaxNumberDigits + 1;
-constexpr int kFormatCodes = kPlaceholderFormat + 1;
-
-//
-// A negative number takes the format's second section, which writes the
-// minus sign as a literal "-": with one section some readers (Gnumeric)
-// show their typographic minus sign (U+2212), not the hyphen of the text.
-QString formatText(int code)
-{
-    if (code == kPlaceholderFormat)
-        return QStringLiteral("000");
-    const QString zeros = code == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(code, u'0');
-    return zeros + QStringLiteral(";-") + zeros;
-}
-
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// A cell text read as a number: its value, the digits without the point as
-// an integer, and its format code; false when the text stays text.
-//
-// The value is digits / 10^decimals: both are exact doubles (below 2^53 and
-// 10^15), so the correctly rounded quotient is the double nearest to the
-// written decimal, as any reader's own conversion of the text would give.
-// With at most 15 digits that double shown with the text's number of
-// decimals gives back the text: its error is below 10^-16 of the value,
-// far below half a unit of the last decimal.
-struct ParsedNumber {
-    double value;
-    qint64 digits; // signed
-    int format;
-};
-
-bool parseNumber(QStringView text, ParsedNumber& out)
-{
-    const qsizetype n = text.size();
-    if (n == 3 && text == u"000") {
-        out = {0.0, 0, kPlaceholderFormat};
-        return true;
-    }
-    qsizetype i = 0;
-    const bool negative = n > 0 && text[0] == u'-';
-    if (negative)
-        i = 1;
-    const qsizetype integerStart = i;
-    qint64 digits = 0;
-    int count = 0;
-    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        digits = digits * 10 + (text[i].unicode() - u'0');
-        if (++count > kMaxNumberDigits + 1)
-            return false;
-    }
-    const qsizetype integerDigits = i - integerStart;
-    if (integerDigits == 0 || (integerDigits > 1 && text[integerStart] == u'0'))
-        return false;
-    if (integerDigits == 1 && text[integerStart] == u'0')
-        count = 0; // a lone integer 0 is not a significant digit
-    int decimals = 0;
-    if (i < n) {
-        if (text[i] != u'.')
-            return false;
-        for (++i; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-            digits = digits * 10 + (text[i].unicode() - u'0');
-            ++decimals;
-            if (++count > kMaxNumberDigits)
-                return false;
-        }
-        if (decimals == 0 || i != n)
-            return false;
-    }
-    if (count > kMaxNumberDigits || (negative && digits == 0))
-        return false;
-    const double magnitude = double(digits) / kPowersOfTen[decimals];
-    out = {negative ? -magnitude : magnitude, negative ? -digits : digits, decimals};
-    return true;
-}
-
-// The RK form of a number when it holds the value exactly: a 30-bit
-// integer, a 30-bit integer of hundredths, or the upper 30 bits of the
-// double when the lower 34 are zero.
-bool rkOf(const ParsedNumber& number, quint32& rk)
-{
-    constexpr qint64 limit = qint64(1) << 29;
-    const int decimals = number.format == kPlaceholderFormat ? 0 : number.format;
-    if (decimals == 0 && number.digits >= -limit && number.digits < limit) {
-        rk = (quint32(qint32(number.digits)) << 2) | 0x2;
-        return true;
-    }
-    if (decimals <= 2) {
-        const qint64 hundredths = number.digits * (decimals == 0 ? 100 : decimals == 1 ? 10 : 1);
-        if (hundredths >= -limit && hundredths < limit && double(hundredths) / 100 == number.value) {
-            rk = (quint32(qint32(hundredths)) << 2) | 0x3;
-            return true;
-        }
-    }
-    const quint64 bits = std::bit_cast<quint64>(number.value);
-    if ((bits & 0x3FFFFFFFFull) == 0) {
-        rk = quint32(bits >> 32);
-        return true;
-    }
-    return false;
-}
-
-bool fitsInOneByte(const QString& text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
-}
-
-// A Workbook stream being written: records are opened, filled and closed,
-// and the length in the header is patched on close.
-//
-// The buffer starts with `room` bytes left for whatever goes before the
-// stream (the compound file's header); positions count from after them.
-class BiffWriter {
-public:
-    BiffWriter(qsizetype room, qsizetype capacity) : base_(room)
-    {
-        data_.reserve(capacity);
-        data_.resize(room);
-    }
-
-    qsizetype position() const { return data_.size() - base_; }
-    // Room left in the open record.
-    qsizetype room() const { return kMaxRecordData - (data_.size() - recordStart_ - 4); }
-    // Offset in the open record, counting its 4-byte header.
-    qsizetype offsetInRecord() const { return data_.size() - recordStart_; }
-
-    void begin(quint16 id)
-    {
-        recordStart_ = data_.size();
-        u16(id);
-        u16(0);
-    }
-    void end() { qToLittleEndian(quint16(data_.size() - recordStart_ - 4), data_.data() + recordStart_ + 2); }
-    // A record of one 16-bit value, the commonest kind among the settings.
-    void record16(quint16 id, quint16 value)
-    {
-        begin(id);
-        u16(value);
-        end();
-    }
-
-    void u8(quint8 value) { data_.append(char(value)); }
-    void u16(quint16 value)
-    {
-        char bytes[2];
-        qToLittleEndian(value, bytes);
-        data_.append(bytes, 2);
-    }
-    void u32(quint32 value)
-    {
-        char bytes[4];
-        qToLittleEndian(value, bytes);
-        data_.append(bytes, 4);
-    }
-    void f64(double value) { u64(std::bit_cast<quint64>(value)); }
-    void u64(quint64 value)
-    {
-        char bytes[8];
-        qToLittleEndian(value, bytes);
-        data_.append(bytes, 8);
-    }
-    void patchU32(qsizetype at, quint32 value) { qToLittleEndian(value, data_.data() + base_ + at); }
-
-    // A whole cell record of 10 (LabelSst, RK) or 14 (Number) bytes of data
-    // in one append: the cell table is most of the stream.
-    void cell(quint16 id, quint16 row, quint16 column, quint16 xf, quint32 value)
-    {
-        char bytes[14];
-        qToLittleEndian(id, bytes);
-        qToLittleEndian(quint16(10), bytes + 2);
-        qToLittleEndian(row, bytes + 4);
-        qToLittleEndian(column, bytes + 6);
-        qToLittleEndian(xf, bytes + 8);
-        qToLittleEndian(value, bytes + 10);
-        data_.append(bytes, 14);
-    }
-    void numberCell(quint16 row, quint16 column, quint16 xf, double value)
-    {
-        char bytes[18];
-        qToLittleEndian(kNumber, bytes);
-        qToLittleEndian(quint16(14), bytes + 2);
-        qToLittleEndian(row, bytes + 4);
-        qToLittleEndian(column, bytes + 6);
-        qToLittleEndian(xf, bytes + 8);
-        qToLittleEndian(std::bit_cast<quint64>(value), bytes + 10);
-        data_.append(bytes, 18);
-    }
-
-    // Characters, one byte each (all below 0x100) or UTF-16LE.
-    void chars(const QChar* text, qsizetype count, bool wide)
-    {
-        const qsizetype at = data_.size();
-        data_.resize(at + (wide ? 2 * count : count));
-        char* out = data_.data() + at;
-        if (wide) {
-            for (qsizetype i = 0; i < count; ++i)
-                qToLittleEndian(text[i].unicode(), out + 2 * i);
-        } else {
-            for (qsizetype i = 0; i < count; ++i)
-                out[i] = char(text[i].unicode());
-        }
-    }
-
-    // A string with a one-byte length (sheet and font names).
-    void shortString(const QString& text)
-    {
-        const bool wide = !fitsInOneByte(text);
-        u8(quint8(text.size()));
-        u8(wide ? 1 : 0);
-        chars(text.constData(), text.size(), wide);
-    }
-    // A string with a two-byte length (format strings, the writer's name).
-    void longString(const QString& text)
-    {
-        const bool wide = !fitsInOneByte(text);
-        u16(quint16(text.size()));
-        u8(wide ? 1 : 0);
-        chars(text.constData(), text.size(), wide);
-    }
-
-    void bof(quint16 substreamType)
-    {
-        begin(kBof);
-        u16(0x0600); // BIFF8
-        u16(substreamType);
-        u16(0x0DBB); // build and year of the application that wrote the file
-        u16(0x07CC);
-        u32(0);      // file history flags
-        u32(0x0006); // lowest BIFF version that can read the file
-        end();
-    }
-    void eof()
-    {
-        begin(kEof);
-        end();
-    }
-
-    // The buffer, room included.
-    QByteArray take() { return std::move(data_); }
-
-private:
-    qsizetype base_;
-    QByteArray data_;
-    qsizetype recordStart_ = 0;
-};
-
-// The shared string table: SST followed by Continue records as it grows
-// past a record. A string's 3-byte header (length and option flags) never
-// splits; when its characters do, the Continue record begins with the
-// option flags byte again. A UTF-16 surrogate pair is kept in one record,
-// since readers decode each part on its own. Also writes ExtSST, which
-// marks where every dsst-th string begins.
-void writeSharedStrings(BiffWriter& w, const std::vector<const QString*>& strings, quint32 references)
-{
-    const quint32 unique = quint32(strings.size());
-    const quint32 perBucket = std::max<quint32>(unique / 128 + 1, 8);
-    std::vector<std::pair<quint32, quint16>> buckets; // stream position, offset in its record
-    buckets.reserve(unique / perBucket + 1);
-
-    w.begin(kSst);
-    w.u32(references);
-    w.u32(unique);
-    for (quint32 index = 0; index < unique; ++index) {
-        const QString& text = *strings[index];
-        const bool wide = !fitsInOneByte(text);
-        const qsizetype charSize = wide ? 2 : 1;
-        // The header and at least a first character (two units for a pair).
-        if (w.room() < 3 + 2 * charSize) {
-            w.end();
-            w.begin(kContinue);
-        }
-        if (index % perBucket == 0)
-            buckets.emplace_back(quint32(w.position()), quint16(w.offsetInRecord()));
-        w.u16(quint16(text.size()));
-        w.u8(wide ? 1 : 0);
-        qsizetype done = 0;
-        for (;;) {
-            qsizetype take = std::min(w.room() / charSize, text.size() - done);
-            if (done + take < text.size() && take > 1 && text.at(done + take - 1).isHighSurrogate())
-                --take;
-            w.chars(text.constData() + done, take, wide);
-            done += take;
-            if (done == text.size())
-                break;
-            w.end();
-            w.begin(kContinue);
-            w.u8(wide ? 1 : 0);
-        }
-    }
-    w.end();
-
-    w.begin(kExtSst);
-    w.u16(quint16(perBucket));
-    for (const auto& [position, offset] : buckets) {
-        w.u32(position);
-        w.u16(offset);
-        w.u16(0);
-    }
-    w.end();
-}
-
 void writeFont(BiffWriter& w)
 {
     w.begin(kFont);
@@ -505,14 +188,6 @@ quint16 columnOf(quint32 key) { return quint16(key % kXlsMaxColumns); }
 
 } // namespace
 
-std::optional<XlsNumber> xlsNumberOf(QStringView text)
-{
-    ParsedNumber number;
-    if (!parseNumber(text, number))
-        return std::nullopt;
-    return XlsNumber{number.value, formatText(number.format)};
-}
-
 void XlsWorkbook::setText(int row, int column, const QString& text)
 {
     if (row < 1 || row > kXlsMaxRows || column < 1 || column > kXlsMaxColumns)
@@ -531,15 +206,15 @@ void XlsWorkbook::setText(int row, int column, const QString& text)
     cell.key = quint32(row - 1) * kXlsMaxColumns + quint32(column - 1);
     cell.format = 0;
     cell.width = 0;
-    ParsedNumber number;
+    XlsParsedNumber number;
     if (text.isEmpty()) {
         cell.kind = Kind::Blank;
         cell.text = 0;
-    } else if (parseNumber(text, number)) {
+    } else if (parseXlsNumber(text, number)) {
         cell.format = quint8(number.format);
         cell.width = quint16(text.size());
         quint32 rk;
-        if (rkOf(number, rk)) {
+        if (xlsRkOf(number, rk)) {
             cell.kind = Kind::Rk;
             cell.rk = rk;
         } else {
@@ -590,7 +265,7 @@ QByteArray XlsWorkbook::bytes() const
     std::vector<quint32> stringOfText(texts_.size());
     QHash<QStringView, quint32> stringIndex;
     qsizetype stringBytes = 0;
-    std::array<bool, kFormatCodes> formatUsed{};
+    std::array<bool, kXlsFormatCodes> formatUsed{};
     std::vector<int> columnWidth(kXlsMaxColumns, 0);
     quint32 textCells = 0;
     qsizetype cellBytes = 0;
@@ -619,9 +294,9 @@ QByteArray XlsWorkbook::bytes() const
     }
     // XF 15 is the text cells'; then one XF per number format in use, in the
     // order of their codes.
-    std::array<quint16, kFormatCodes> xfOfFormat{};
+    std::array<quint16, kXlsFormatCodes> xfOfFormat{};
     std::vector<int> formatsInUse;
-    for (int code = 0; code < kFormatCodes; ++code)
+    for (int code = 0; code < kXlsFormatCodes; ++code)
         if (formatUsed[size_t(code)]) {
             formatsInUse.push_back(code);
             xfOfFormat[size_t(code)] = quint16(kTextCellXf + formatsInUse.size());
@@ -690,7 +365,7 @@ QByteArray XlsWorkbook::bytes() const
         const quint16 index = nextCustom++;
         w.begin(kFormat);
         w.u16(index);
-        w.longString(formatText(code));
+        w.longString(xlsFormatText(code));
         w.end();
         formatIndex.push_back(index);
     }

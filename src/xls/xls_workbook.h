@@ -14,12 +14,13 @@
 // No maintained library in Debian writes this format, so the writer is our
 // own and small: it writes the records the format requires and nothing else.
 
+#include "xls/cell_number.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <deque>
-#include <optional>
 #include <vector>
 
 namespace quarvane {
@@ -28,23 +29,6 @@ namespace quarvane {
 inline constexpr int kXlsMaxRows = 65536;
 inline constexpr int kXlsMaxColumns = 256;
 inline constexpr int kXlsMaxCellText = 32767;
-
-// A cell text that goes in as a number: its value and the number format
-// that shows the value as that very text.
-struct XlsNumber {
-    double value = 0;
-    QString format; // "0;-0", "0.000;-0.000", "000", ...
-};
-
-// The number a cell text is written as, or nothing when it stays text. A
-// number is an optional minus sign, an integer part without leading zeros
-// ("0" alone allowed), and optionally a point and one or more decimals, at
-// most 15 digits in all besides a lone integer 0, so that the value and its
-// format give back every character. Not numbers: "-0", "-0.000" (a value
-// cannot keep its minus sign at zero), "+5", "007", ".5", "5.", "1e3",
-// blanks, grouping. The one exception is "000", the placeholder the text
-// export writes for a missing elevation: 0 shown with the format "000".
-std::optional<XlsNumber> xlsNumberOf(QStringView text);
 
 class XlsWorkbook {
 public:
