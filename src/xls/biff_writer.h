@@ -39,25 +39,27 @@ inline bool xlsFitsInOneByte(const QString& text)
 // stream (the compound file's header); positions count from after them.
 class BiffWriter {
 public:
-    BiffWriter(qsizetype room, qsizetype capacity) : base_(room)
+    // The buffer is `capacity` bytes from the start, and grows past that
+    // only if the caller's estimate was short: the cell table is written a
+    // few bytes at a time, and a plain append costs more than the copying.
+    BiffWriter(qsizetype room, qsizetype capacity) : base_(room), size_(room)
     {
-        data_.reserve(capacity);
-        data_.resize(room);
+        data_.resize(std::max(capacity, room + 64));
     }
 
-    qsizetype position() const { return data_.size() - base_; }
+    qsizetype position() const { return size_ - base_; }
     // Room left in the open record.
-    qsizetype room() const { return kXlsMaxRecordData - (data_.size() - recordStart_ - 4); }
+    qsizetype room() const { return kXlsMaxRecordData - (size_ - recordStart_ - 4); }
     // Offset in the open record, counting its 4-byte header.
-    qsizetype offsetInRecord() const { return data_.size() - recordStart_; }
+    qsizetype offsetInRecord() const { return size_ - recordStart_; }
 
     void begin(quint16 id)
     {
-        recordStart_ = data_.size();
+        recordStart_ = size_;
         u16(id);
         u16(0);
     }
-    void end() { qToLittleEndian(quint16(data_.size() - recordStart_ - 4), data_.data() + recordStart_ + 2); }
+    void end() { qToLittleEndian(quint16(size_ - recordStart_ - 4), data_.data() + recordStart_ + 2); }
     // A record of one 16-bit value, the commonest kind among the settings.
     void record16(quint16 id, quint16 value)
     {
@@ -66,59 +68,39 @@ public:
         end();
     }
 
-    void u8(quint8 value) { data_.append(char(value)); }
-    void u16(quint16 value)
-    {
-        char bytes[2];
-        qToLittleEndian(value, bytes);
-        data_.append(bytes, 2);
-    }
-    void u32(quint32 value)
-    {
-        char bytes[4];
-        qToLittleEndian(value, bytes);
-        data_.append(bytes, 4);
-    }
+    void u8(quint8 value) { *take(1) = char(value); }
+    void u16(quint16 value) { qToLittleEndian(value, take(2)); }
+    void u32(quint32 value) { qToLittleEndian(value, take(4)); }
     void f64(double value) { u64(std::bit_cast<quint64>(value)); }
-    void u64(quint64 value)
-    {
-        char bytes[8];
-        qToLittleEndian(value, bytes);
-        data_.append(bytes, 8);
-    }
+    void u64(quint64 value) { qToLittleEndian(value, take(8)); }
     void patchU32(qsizetype at, quint32 value) { qToLittleEndian(value, data_.data() + base_ + at); }
 
-    // A whole cell record of 10 (LabelSst, RK) or 14 (Number) bytes of data
-    // in one append: the cell table is most of the stream.
+    // A whole cell record of 10 (LabelSst, RK) or 14 (Number) bytes of data.
     void cell(quint16 id, quint16 row, quint16 column, quint16 xf, quint32 value)
     {
-        char bytes[14];
-        qToLittleEndian(id, bytes);
-        qToLittleEndian(quint16(10), bytes + 2);
-        qToLittleEndian(row, bytes + 4);
-        qToLittleEndian(column, bytes + 6);
-        qToLittleEndian(xf, bytes + 8);
-        qToLittleEndian(value, bytes + 10);
-        data_.append(bytes, 14);
+        char* out = take(14);
+        qToLittleEndian(id, out);
+        qToLittleEndian(quint16(10), out + 2);
+        qToLittleEndian(row, out + 4);
+        qToLittleEndian(column, out + 6);
+        qToLittleEndian(xf, out + 8);
+        qToLittleEndian(value, out + 10);
     }
     void numberCell(quint16 row, quint16 column, quint16 xf, double value)
     {
-        char bytes[18];
-        qToLittleEndian(kXlsNumber, bytes);
-        qToLittleEndian(quint16(14), bytes + 2);
-        qToLittleEndian(row, bytes + 4);
-        qToLittleEndian(column, bytes + 6);
-        qToLittleEndian(xf, bytes + 8);
-        qToLittleEndian(std::bit_cast<quint64>(value), bytes + 10);
-        data_.append(bytes, 18);
+        char* out = take(18);
+        qToLittleEndian(kXlsNumber, out);
+        qToLittleEndian(quint16(14), out + 2);
+        qToLittleEndian(row, out + 4);
+        qToLittleEndian(column, out + 6);
+        qToLittleEndian(xf, out + 8);
+        qToLittleEndian(std::bit_cast<quint64>(value), out + 10);
     }
 
     // Characters, one byte each (all below 0x100) or UTF-16LE.
     void chars(const QChar* text, qsizetype count, bool wide)
     {
-        const qsizetype at = data_.size();
-        data_.resize(at + (wide ? 2 * count : count));
-        char* out = data_.data() + at;
+        char* out = take(wide ? 2 * count : count);
         if (wide) {
             for (qsizetype i = 0; i < count; ++i)
                 qToLittleEndian(text[i].unicode(), out + 2 * i);
@@ -127,7 +109,6 @@ public:
                 out[i] = char(text[i].unicode());
         }
     }
-
     // A string with a one-byte length (sheet and font names).
     void shortString(const QString& text)
     {
@@ -163,10 +144,25 @@ public:
     }
 
     // The buffer, room included.
-    QByteArray take() { return std::move(data_); }
+    QByteArray result()
+    {
+        data_.resize(size_);
+        return std::move(data_);
+    }
 
 private:
+    // `count` bytes to write at the end.
+    char* take(qsizetype count)
+    {
+        if (size_ + count > data_.size())
+            data_.resize(std::max(2 * data_.size(), size_ + count));
+        char* out = data_.data() + size_;
+        size_ += count;
+        return out;
+    }
+
     qsizetype base_;
+    qsizetype size_;
     QByteArray data_;
     qsizetype recordStart_ = 0;
 };

@@ -264,6 +264,7 @@ QByteArray XlsWorkbook::bytes() const
     std::vector<const QString*> strings;
     std::vector<quint32> stringOfText(texts_.size());
     QHash<QStringView, quint32> stringIndex;
+    stringIndex.reserve(qsizetype(texts_.size()));
     qsizetype stringBytes = 0;
     std::array<bool, kXlsFormatCodes> formatUsed{};
     std::vector<int> columnWidth(kXlsMaxColumns, 0);
@@ -604,11 +605,11 @@ QByteArray XlsWorkbook::bytes() const
     // zeros after the last EOF make it long enough to stand in ordinary
     // sectors, and every reader stops at that EOF.
     if (w.position() < kCompoundMiniStreamCutoff) {
-        QByteArray file = w.take();
+        QByteArray file = w.result();
         file.resize(kCompoundHeaderSize + kCompoundMiniStreamCutoff, '\0');
         return compoundFileAroundStream(QStringLiteral("Workbook"), std::move(file));
     }
-    return compoundFileAroundStream(QStringLiteral("Workbook"), w.take());
+    return compoundFileAroundStream(QStringLiteral("Workbook"), w.result());
 }
 
 void XlsWorkbook::save(const QString& path) const
