@@ -480,11 +480,16 @@ QByteArray XlsWorkbook::bytes() const
 
     w.patchU32(defColWidthAt, quint32(w.position()));
     w.record16(kDefColWidth, kDefaultColumnWidth);
-    // One ColInfo per run of columns of one width; past the records the
-    // grammar allows, the last run takes in the remaining columns.
+    // One ColInfo per run of columns of one width; a column without cells
+    // keeps the default width. Past the records the grammar allows, the
+    // last run takes in the remaining columns.
     {
         int infos = 0;
         for (quint32 c = firstColumn; c < lastColumn;) {
+            if (columnWidth[c] == 0 && infos < kMaxColInfos - 1) {
+                ++c;
+                continue;
+            }
             quint32 last = c;
             int width = columnWidth[c];
             while (last + 1 < lastColumn && (columnWidth[last + 1] == width || infos == kMaxColInfos - 1)) {

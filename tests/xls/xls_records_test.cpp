@@ -304,6 +304,14 @@ TEST(XlsRecords, StreamFollowsTheGrammarAndItsRecordsAgree)
         EXPECT_EQ(u16At(extSst.data, 6 + 8 * b), quint16(starts[b * perBucket].second)) << "bucket " << b;
     }
 
+    // Widths: a ColInfo for each column with cells, none for the empty
+    // column 8 between them.
+    std::set<int> fitted;
+    for (const Record* info : byId[0x007D])
+        for (int c = u16At(info->data, 0); c <= u16At(info->data, 2); ++c)
+            fitted.insert(c);
+    EXPECT_EQ(fitted, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 8}));
+
     // Dimensions and the number formats: every XF a cell uses exists, and a
     // number format of our own has its Format record.
     const QByteArray& dimensions = byId[0x0200].front()->data;
