@@ -116,6 +116,18 @@ TEST(MeasuredPoint, SavesTextAndWorkbook)
             if (!f.jieguo(r, c).isEmpty()) {
                 EXPECT_EQ(book.cells.at({r + 1, c}), test::quoted(f.jieguo(r, c))) << r << "," << c;
             }
+    // The point numbers and every measured and computed value are numbers
+    // with the value of their text; the station is text.
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 1; c <= 10; ++c) {
+            const auto number = book.numbers.find({r + 1, c});
+            if (c == 5) {
+                EXPECT_EQ(number, book.numbers.end()) << r << "," << c;
+            } else {
+                ASSERT_NE(number, book.numbers.end()) << r << "," << c;
+                EXPECT_EQ(number->second, f.jieguo(r, c).toDouble()) << r << "," << c;
+            }
+        }
 }
 
 TEST(CoordinateFile, SplittingLines)
