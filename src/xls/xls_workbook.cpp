@@ -233,9 +233,9 @@ void XlsWorkbook::setText(int row, int column, const QString& text)
 QByteArray XlsWorkbook::bytes() const
 {
     // The cells in sheet order, the last one set for a place winning, blank
-    // cells dropped: `order` lists them by their index in cells_.
-    // The builders set the cells in sheet order, each once, so mostly that
-    // list is not needed: the cells are taken as they stand.
+    // cells dropped: `order` lists them by their index in cells_. The
+    // builders set the cells in sheet order, each once, so mostly that list
+    // is not needed and the cells are taken as they stand.
     bool inOrder = true;
     for (size_t i = 0; i < cells_.size() && inOrder; ++i)
         inOrder = cells_[i].kind != Kind::Blank && (i == 0 || cells_[i - 1].key < cells_[i].key);
@@ -270,13 +270,15 @@ QByteArray XlsWorkbook::bytes() const
     std::vector<int> columnWidth(kXlsMaxColumns, 0);
     quint32 textCells = 0;
     qsizetype cellBytes = 0;
-    quint32 rows = 0;
+    quint32 rows = 0, blocks = 0;
     for (size_t i = 0; i < count; ++i) {
         const Cell& cell = cellAt(i);
         int& width = columnWidth[columnOf(cell.key)];
         width = std::max<int>(width, cell.width);
         if (i == 0 || rowOf(cell.key) != rowOf(cellAt(i - 1).key))
             ++rows;
+        if (i == 0 || rowOf(cell.key) / kRowsPerBlock != rowOf(cellAt(i - 1).key) / kRowsPerBlock)
+            ++blocks;
         if (cell.kind != Kind::Text) {
             formatUsed[cell.format] = true;
             cellBytes += cell.kind == Kind::Rk ? 14 : 18;
@@ -304,11 +306,12 @@ QByteArray XlsWorkbook::bytes() const
         }
 
     // The records around the cells, the strings with their Continue
-    // headers and ExtSST, a Row record a row, a DBCell a block, the cells.
+    // headers and ExtSST, a Row record a row, a DBCell and an Index entry a
+    // block, the cells.
     const qsizetype streamBound = 16384 + stringBytes * 8226 / 8224 + 8 * qsizetype(strings.size() / 8 + 1) +
-                                  20 * qsizetype(rows) + 8 * qsizetype(rows / kRowsPerBlock + 1) + 2 * qsizetype(rows) +
-                                  4 * qsizetype(rows + 1) + cellBytes;
+                                  20 * qsizetype(rows) + 2 * qsizetype(rows) + 12 * qsizetype(blocks) + cellBytes;
     BiffWriter w(kCompoundHeaderSize, streamBound + compoundFileOverhead(streamBound));
+
     // Globals.
     w.bof(kBofGlobals);
     w.record16(kInterfaceHdr, kUtf16CodePage);
@@ -425,7 +428,6 @@ QByteArray XlsWorkbook::bytes() const
         if (i == 0 || rowOf(cellAt(i).key) / kRowsPerBlock != rowOf(cellAt(i - 1).key) / kRowsPerBlock)
             blockStarts.push_back(i);
     blockStarts.push_back(count);
-    const size_t blocks = blockStarts.size() - 1;
 
     w.begin(kIndex);
     w.u32(0);
