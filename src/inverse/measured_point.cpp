@@ -19,7 +19,7 @@ QString measuredField(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (displayWidth(trimmed) > kFieldWidth)
-        throw UserError(QStringLiteral("报表字段“%1”超过14个字符，无法记录。").arg(trimmed));
+        throw UserError(QStringLiteral("报表字段“%1”超过14个字符，无法记录。").arg(shownText(trimmed)));
     return padDisplay(trimmed, kFieldWidth);
 }
 
