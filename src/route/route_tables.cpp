@@ -130,8 +130,6 @@ void checkStationOrder(const DesignTable& table)
         ascending(13, table.records());
         break;
     case TableKind::Shu:
-        ascending(2, table.records());
-        break;
     case TableKind::Lbp:
         ascending(2, table.records());
         break;
