@@ -2,6 +2,7 @@
 
 #include "route/app_paths.h"
 #include "route/route_tables.h"
+#include "text/fields.h"
 #include "text/gbk_file.h"
 #include "text/user_error.h"
 
@@ -157,7 +158,7 @@ void RouteCatalogue::remove(int index)
     try {
         checkRouteName(name);
     } catch (const UserError& e) {
-        throw UserError(QStringLiteral("线路“%1”已从线路列表中删除。%2因此没有删除任何文件。").arg(name, e.message()));
+        throw UserError(QStringLiteral("线路“%1”已从线路列表中删除。%2因此没有删除任何文件。").arg(shownText(name), e.message()));
     }
     QStringList kept;
     for (TableKind kind : kAllKinds) {
