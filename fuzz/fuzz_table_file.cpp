@@ -46,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (TableKind kind : kAllKinds) {
         try {
             const DesignTable table = parseTableLines(lines, kind, name);
-            if (table.records() != lines.size() - 1)
+            // Empty lines after the last record are no records.
+            qsizetype records = lines.size() - 1;
+            while (records > 0 && lines[records].trimmed().isEmpty())
+                --records;
+            if (table.records() != records)
                 fuzz::broken(QStringLiteral("records do not follow the lines"));
             for (int row = 1; row <= table.records(); ++row)
                 for (int j = 1; j <= table.fieldCount(); ++j)
@@ -54,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         fuzz::broken(QStringLiteral("cell (%1, %2) is not its field").arg(row).arg(j));
             readEveryCell(table);
         } catch (const UserError& e) {
-            if (!e.message().contains(name))
+            // A refused file is named by its file name, a refused value or
+            // record by its table, row and field.
+            if (!e.message().contains(name) && !e.message().startsWith(tableInfo(kind).title + QStringLiteral("第")))
                 fuzz::broken(QStringLiteral("a refused table is not named: ") + e.message());
         }
     }

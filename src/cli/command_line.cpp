@@ -8,6 +8,7 @@
 #include "stakeout/result_saving.h"
 #include "stakeout/single_point.h"
 #include "structure/structure_screen.h"
+#include "text/fields.h"
 #include "text/number_text.h"
 #include "text/user_error.h"
 
@@ -38,7 +39,7 @@ RouteTables loadRoute(const QString& appDir, const QString& route)
         return loadRouteTables(appDir, route);
     if (QFileInfo::exists(route + QStringLiteral(".pin")))
         return loadRouteTablesAt(route);
-    throw UserError(QStringLiteral("ROUTE：找不到线路“%1”：它不在线路目录中，也不是线路参数文件的路径（不含扩展名）。").arg(route));
+    throw UserError(QStringLiteral("ROUTE：找不到线路“%1”：它不在线路目录中，也不是线路参数文件的路径（不含扩展名）。").arg(shownText(route)));
 }
 
 // The forward screens' workspace, without a window.

@@ -19,7 +19,7 @@ TableEditor::TableEditor(TableKind kind, QStringList lines)
 
 TableEditor TableEditor::open(const QString& FilePosition, const QString& XLming, TableKind kind)
 {
-    const QString path = tableFile(FilePosition, XLming, kind);
+    const QString path = routeTableFile(FilePosition, XLming, kind);
     QStringList lines = readGbkLines(path);
     // Without its caption line the first record would be taken for it and
     // written back as line 0, out of reach of every button.
@@ -104,7 +104,7 @@ void TableEditor::ok()
         throw UserError(QStringLiteral("“%1”须在1到%2之间，现为%3。")
                             .arg(captions[0])
                             .arg(lines)
-                            .arg(Text1[0].trimmed()));
+                            .arg(shownText(Text1[0])));
     // The route loader reads no table past its 600th record: a record more
     // would be saved but never used.
     if (k == lines || List1[k].isEmpty()) {
@@ -116,7 +116,7 @@ void TableEditor::ok()
         const QString text = Text1[j].trimmed();
         if (!encodableInGbk(text))
             throw UserError(QStringLiteral("“%1”的内容“%2”含有GBK编码无法保存的字符。")
-                                .arg(captions[j], text));
+                                .arg(captions[j], shownText(text)));
         if (!fitsField(text))
             throw UserError(QStringLiteral("“%1”的内容超过%2个字符（现有%3个），无法保存。")
                                 .arg(captions[j])

@@ -1,6 +1,7 @@
 #include "geometry/zcx.h"
 
 #include "geometry/angles.h"
+#include "text/fields.h"
 #include "text/number_text.h"
 #include "text/user_error.h"
 
@@ -136,7 +137,7 @@ double engineNumber(const QString& text, const QString& what)
         return 0.0;
     if (const auto value = fullNumber(text))
         return *value;
-    throw UserError(QStringLiteral("%1“%2”不是数字。").arg(what, text.trimmed()));
+    throw UserError(QStringLiteral("%1“%2”不是数字。").arg(what, shownText(text)));
 }
 
 ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
@@ -227,6 +228,11 @@ ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
         // The exit spiral is walked back from the curve end along the
         // reversed outgoing tangent, turning the other way.
         checkSpiral(row, cLs2, cR2Ls2, R1Ls2, cR1Ls2, QStringLiteral("下一交点的第一缓和曲线"));
+        // A full exit spiral starts at the arc's radius, as a full entry
+        // spiral ends at it; a partial one (an egg shape) need not.
+        if (R2Ls2 == 0 && Ls2 > 0 && r != 0 && r != R1Ls2)
+            row.refuse(QStringLiteral("%1（%2）与%3（%4）不一致。")
+                           .arg(row.caption(cR1Ls2), plainNumber(R1Ls2), row.caption(cR), plainNumber(r)));
         const double t = -s;
         const PlacedSpiral spiral =
             placeSpiral(moved(IP, T2, O + C), O + C + halfTurn, Ls2, R1Ls2, R2Ls2, t);

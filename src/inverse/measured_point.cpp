@@ -20,7 +20,7 @@ void appendMeasuredField(QString& line, const QString& text)
     const QString trimmed = text.trimmed();
     const int width = displayWidth(trimmed);
     if (width > kFieldWidth)
-        throw UserError(QStringLiteral("报表字段“%1”超过14个字符，无法记录。").arg(trimmed));
+        throw UserError(QStringLiteral("报表字段“%1”超过14个字符，无法记录。").arg(shownText(trimmed)));
     line += trimmed;
     line.resize(line.size() + (kFieldWidth - width), u' ');
 }

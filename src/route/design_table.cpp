@@ -1,5 +1,6 @@
 #include "route/design_table.h"
 
+#include "text/fields.h"
 #include "text/number_text.h"
 #include "text/sexagesimal.h"
 #include "text/user_error.h"
@@ -109,7 +110,7 @@ double DesignTable::readNumber(int row, int column) const
     } else if (const auto value = fullNumber(text)) {
         r.numberValue = *value;
     } else {
-        throw UserError(QStringLiteral("%1不是数字：“%2”。").arg(cellName(row, column), text.trimmed()));
+        throw UserError(QStringLiteral("%1不是数字：“%2”。").arg(cellName(row, column), shownText(text)));
     }
     r.number = true;
     return r.numberValue;

@@ -2,11 +2,13 @@
 
 #include "route/app_paths.h"
 #include "route/route_tables.h"
+#include "text/fields.h"
 #include "text/gbk_file.h"
 #include "text/user_error.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace quarvane {
 
@@ -66,6 +68,30 @@ RouteCatalogue::AddResult RouteCatalogue::add(const QString& typed)
         if (!QFile::exists(source))
             throw UserError(QStringLiteral("缺少模板文件“%1”，无法新建线路。").arg(shownPath(source)));
     }
+
+    // A file already there under the new name is never replaced: a route
+    // taken out of the catalogue by hand, a link or folder of that name, or,
+    // where the file system ignores letter case, the files of a route whose
+    // name differs only in case. The listing finds such entries by any case
+    // (a link leading nowhere included); the file system says whether our
+    // name would reach them.
+    const QDir folder(routeDir(FilePosition_));
+    const QStringList present = folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList taken;
+    for (TableKind kind : kAllKinds) {
+        const QString wanted = name + tableInfo(kind).extension;
+        for (const QString& entry : present) {
+            if (entry.compare(wanted, Qt::CaseInsensitive) != 0)
+                continue;
+            const QFileInfo reached(folder.filePath(wanted));
+            if (entry == wanted || reached.exists() || reached.isSymLink())
+                taken.append(QStringLiteral("“%1”").arg(shownPath(folder.filePath(entry))));
+        }
+    }
+    if (!taken.isEmpty())
+        throw UserError(QStringLiteral("线路参数文件夹中已有文件%1，新建线路不会覆盖。"
+                                       "线路未建立：请换一个名称，或先把已有的文件移走。")
+                            .arg(taken.join(QStringLiteral("、"))));
 
     // The files go in first and the catalogue line last; whatever fails
     // takes back what was done, so a route never exists half-made.
@@ -132,7 +158,7 @@ void RouteCatalogue::remove(int index)
     try {
         checkRouteName(name);
     } catch (const UserError& e) {
-        throw UserError(QStringLiteral("线路“%1”已从线路列表中删除。%2因此没有删除任何文件。").arg(name, e.message()));
+        throw UserError(QStringLiteral("线路“%1”已从线路列表中删除。%2因此没有删除任何文件。").arg(shownText(name), e.message()));
     }
     QStringList kept;
     for (TableKind kind : kAllKinds) {

@@ -34,8 +34,10 @@ public:
     // already listed is refused as a duplicate. Otherwise the four table
     // files are copied from the templates and the name is appended to the
     // catalogue. A name that cannot stand in a file name, a missing
-    // template or 线路参数 directory, or a write that fails throws
-    // UserError and leaves no file of the route behind.
+    // template or 线路参数 directory, a file of the new name already in
+    // 线路参数 (never replaced; the file system decides whether letter case
+    // tells names apart), or a write that fails throws UserError and leaves
+    // no file of the route behind.
     AddResult add(const QString& typed);
 
     // Deletes the route of entry `index`: the list closes up, the catalogue

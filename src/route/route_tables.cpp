@@ -1,9 +1,15 @@
 #include "route/route_tables.h"
 
 #include "route/app_paths.h"
+#include "route/route_catalogue.h"
 #include "text/fields.h"
 #include "text/gbk_file.h"
+#include "text/number_text.h"
 #include "text/user_error.h"
+
+#include <QFileInfo>
+
+#include <cmath>
 
 namespace quarvane {
 
@@ -35,7 +41,34 @@ RouteNames RouteNames::of(const QString& name)
 
 QString tableFile(const QString& FilePosition, const QString& name, TableKind kind)
 {
+    // A catalogue line edited by hand ("../../x") must not lead any reading
+    // or writing out of 线路参数: only a name a route can have makes a path.
+    try {
+        checkRouteName(name);
+    } catch (const UserError& e) {
+        throw UserError(QStringLiteral("“%1”不是有效的线路名称：%2没有读写任何文件。").arg(shownText(name), e.message()));
+    }
     return routeDir(FilePosition) + u'/' + name + tableInfo(kind).extension;
+}
+
+QString routeTableFile(const QString& FilePosition, const QString& name, TableKind kind)
+{
+    const QString path = tableFile(FilePosition, name, kind);
+    const QFileInfo info(path);
+    auto refuse = [&](const QString& what) {
+        throw UserError(QStringLiteral("文件“%1”%2，不能作为线路参数读写。").arg(shownPath(path), what));
+    };
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();   // empty when the link leads nowhere
+        const QString folder = QFileInfo(routeDir(FilePosition)).canonicalFilePath();
+        if (target.isEmpty())
+            refuse(QStringLiteral("是指向不存在的文件的链接"));
+        if (folder.isEmpty() || !target.startsWith(folder + u'/'))
+            refuse(QStringLiteral("是指向线路参数文件夹以外的链接"));
+    }
+    if (info.exists() && !info.isFile())
+        refuse(QStringLiteral("不是普通文件（而是文件夹、设备或管道）"));
+    return path;
 }
 
 DesignTable readTableFile(const QString& path, TableKind kind)
@@ -43,11 +76,95 @@ DesignTable readTableFile(const QString& path, TableKind kind)
     return parseTableLines(readGbkLines(path), kind, shownPath(path));
 }
 
+namespace {
+
+// The largest magnitude a table value may have. Coordinates with a zone
+// prefix stay below 1e8 and no station, length or radius comes near 1e10;
+// a larger value (1e308 typed by mistake) would overflow the series and
+// products of the engine into infinity.
+constexpr double kLargestTableValue = 1e10;
+
+void checkMagnitudes(const DesignTable& table)
+{
+    for (int row = 1; row <= table.records(); ++row) {
+        for (int column = 1; column <= table.fieldCount(); ++column) {
+            const QString& text = table(row, column);
+            if (text.isEmpty())
+                continue;
+            const double value = lenientNumber(text);
+            if (!std::isfinite(value) || std::fabs(value) > kLargestTableValue)
+                throw UserError(QStringLiteral("%1的数值“%2”过大：绝对值不能超过%3。")
+                                    .arg(table.cellName(row, column), shownText(text),
+                                         plainNumber(kLargestTableValue)));
+        }
+    }
+}
+
+// The station of a record as the engine reads it.
+double stationOf(const DesignTable& table, int row, int column)
+{
+    return table.kind() == TableKind::Lbp ? table.leadingNumber(row, column) : table.number(row, column);
+}
+
+void refuseOrder(const DesignTable& table, int row, int column)
+{
+    throw UserError(QStringLiteral("%1（%2）小于第%3行的（%4）：记录须按桩号从小到大排列。")
+                        .arg(table.cellName(row, column), plainNumber(stationOf(table, row, column)))
+                        .arg(row - 1)
+                        .arg(plainNumber(stationOf(table, row - 1, column))));
+}
+
+// Records follow in station order: the lookups walk a table from its first
+// row and stop at the first station beyond the one sought (a row whose
+// station reads 0 ends the horizontal and vertical tables), so a record
+// after a larger station is never reached.
+void checkStationOrder(const DesignTable& table)
+{
+    auto ascending = [&](int column, int lastRow) {
+        for (int row = 2; row <= lastRow; ++row)
+            if (stationOf(table, row, column) < stationOf(table, row - 1, column))
+                refuseOrder(table, row, column);
+    };
+    switch (table.kind()) {
+    case TableKind::Pin:
+        ascending(13, table.records());
+        break;
+    case TableKind::Shu:
+    case TableKind::Lbp:
+        ascending(2, table.records());
+        break;
+    case TableKind::Cho:
+        // Each carriageway ends at its first row after row 1 whose start
+        // station, start slope and end station add up to 0; the other
+        // carriageway may go on.
+        for (int start : {2, 6}) {
+            int last = 1;
+            while (last < table.records()
+                   && table.number(last + 1, start) + table.number(last + 1, start + 1)
+                              + table.number(last + 1, start + 2) != 0)
+                ++last;
+            ascending(start, last);
+        }
+        break;
+    }
+}
+
+} // namespace
+
 DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QString& shownName)
 {
     if (lines.isEmpty())
         throw UserError(QStringLiteral("文件“%1”没有标题行，不是线路参数文件。").arg(shownName));
-    const qsizetype records = lines.size() - 1;
+    // Empty lines after the last record are no records; an empty line
+    // between records would cut the table short where it stands.
+    qsizetype records = lines.size() - 1;
+    while (records > 0 && lines[records].trimmed().isEmpty())
+        --records;
+    for (qsizetype k = 1; k < records; ++k)
+        if (lines[k].trimmed().isEmpty())
+            throw UserError(QStringLiteral("文件“%1”第%2行是空行，其后还有记录：参数表不能在中间断开。请删除该空行。")
+                                .arg(shownName)
+                                .arg(k + 1));
     if (records > kMaxRecords)
         throw UserError(QStringLiteral("文件“%1”有%2条记录，超过%3条的上限。")
                             .arg(shownName)
@@ -61,6 +178,8 @@ DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QStr
             table(row, j) = recordField(line, j);
     }
     table.setRecords(int(records));
+    checkMagnitudes(table);
+    checkStationOrder(table);
     return table;
 }
 
@@ -68,7 +187,7 @@ RouteTables loadRouteTables(const QString& FilePosition, const QString& XLming)
 {
     RouteTables tables;
     for (TableKind kind : kAllKinds)
-        tables.table(kind) = readTableFile(tableFile(FilePosition, XLming, kind), kind);
+        tables.table(kind) = readTableFile(routeTableFile(FilePosition, XLming, kind), kind);
     return tables;
 }
 
@@ -88,7 +207,7 @@ void saveTable(const QString& FilePosition, const QString& XLming, TableKind kin
     for (const QString& line : lines)
         if (!line.isEmpty())
             written.append(line);
-    writeGbkLines(tableFile(FilePosition, XLming, kind), written);
+    writeGbkLines(routeTableFile(FilePosition, XLming, kind), written);
 }
 
 } // namespace quarvane

@@ -34,14 +34,25 @@ struct RouteNames {
     static RouteNames of(const QString& name);
 };
 
-// The table file of a route: 线路参数/<name><extension>.
+// The table file of a route: 线路参数/<name><extension>. Throws UserError
+// when the name is not one a route can have (checkRouteName): such a name,
+// from a catalogue edited by hand, could lead out of 线路参数.
 QString tableFile(const QString& FilePosition, const QString& name, TableKind kind);
+
+// The table file of a route to read or write: tableFile, and when the file
+// exists it must be a regular file; a link may lead only to a file inside
+// 线路参数. Throws UserError naming the file otherwise.
+QString routeTableFile(const QString& FilePosition, const QString& name, TableKind kind);
 
 // Reads one table file into a table of its kind: the caption line is
 // skipped, line k+1 becomes row k, field j the characters 14(j-1)+1..14j
-// with trailing blanks removed. Throws UserError naming the file when it is
-// missing, unreadable, not GBK, without a caption line, or holds more than
-// 600 records.
+// with trailing blanks removed; empty lines after the last record are no
+// records. Throws UserError naming the file when it is missing, unreadable,
+// not GBK, without a caption line, holds an empty line between records or
+// more than 600 records; naming table, row and field when a value is too
+// large to compute with (above 1e10, or infinite) or a record's station is
+// smaller than the one before it (.pin field 13, .shu field 2, the start
+// stations of .cho and .lbp).
 DesignTable readTableFile(const QString& path, TableKind kind);
 
 // The table of a file's lines already read, by the rules of readTableFile;

@@ -108,7 +108,7 @@ QStringList stakeReportLines(const StakeGrid& grid, const QString& Khao, int fir
 {
     auto field = [](const QString& text, int width = kFieldWidth) {
         if (text.trimmed().size() > width)
-            throw UserError(QStringLiteral("报表字段“%1”超过%2个字符，无法记录。").arg(text.trimmed()).arg(width));
+            throw UserError(QStringLiteral("报表字段“%1”超过%2个字符，无法记录。").arg(shownText(text)).arg(width));
         return reportField(text);
     };
     QStringList lines;

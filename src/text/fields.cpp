@@ -10,6 +10,17 @@ QString padField(const QString& text, int width)
     return trimmed + QString(width - trimmed.size(), u' ');
 }
 
+QString shownText(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.size() <= kShownTextLength)
+        return trimmed.toString();
+    qsizetype cut = kShownTextLength - 1;
+    if (trimmed[cut - 1].isHighSurrogate())
+        --cut;
+    return trimmed.left(cut).toString() + QStringLiteral("…");
+}
+
 bool fitsField(const QString& text, int width)
 {
     return text.trimmed().size() <= width;

@@ -32,6 +32,12 @@ QStringList recordFields(QStringView line, int fieldCount);
 // makes sure every trimmed field fits.
 QString recordLine(const QStringList& fields);
 
+// The trimmed text as a message quotes it: at most 30 characters, a longer
+// one cut to 29 and an ellipsis (a character outside the basic plane is
+// never split).
+QString shownText(QStringView text);
+inline constexpr int kShownTextLength = 30;
+
 // Columns a text takes in the fixed-pitch report font: a character of the
 // ASCII range takes one, any other character (Chinese) two, as in the GBK
 // code page.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -19,20 +20,80 @@ bool encodableInGbk(const QString& text)
 
 QString shownPath(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    // The application directory is the nearest folder above the path that
+    // holds both temp/ and 线路参数/, as every installation does.
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString dir = QFileInfo(absolute).path();
+    for (;;) {
+        if (QFileInfo(dir + QStringLiteral("/temp")).isDir() && QFileInfo(dir + QStringLiteral("/线路参数")).isDir())
+            return QDir::toNativeSeparators(QDir(dir).relativeFilePath(absolute));
+        const QString up = QFileInfo(dir).path();
+        if (up == dir)
+            return QDir::toNativeSeparators(path);
+        dir = up;
+    }
 }
+
+namespace {
+
+const QString kFolderNotFile = QStringLiteral("那是一个文件夹，不是文件。");
+
+// The whole content of a regular file. Throws UserError naming the file
+// and saying why in the program's own words: the system's texts are
+// English and would mean little to the surveyor.
+QByteArray wholeFileBytes(const QString& path)
+{
+    const QFileInfo info(path);
+    auto fail = [&](const QString& reason) {
+        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(path), reason));
+    };
+    if (!info.exists())
+        throw UserError(QStringLiteral("文件“%1”不存在。").arg(shownPath(path)));
+    if (info.isDir())
+        fail(kFolderNotFile);
+    // A device or a pipe may never end.
+    if (!info.isFile())
+        fail(QStringLiteral("那是设备或管道，不是普通文件。"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(info.isReadable() ? QStringLiteral("系统拒绝打开它，它可能正被其他程序独占使用。")
+                               : QStringLiteral("没有读取它的权限。"));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("读取中途出错，磁盘或网络连接可能有故障。"));
+    return bytes;
+}
+
+// Why a file could not be written, judged from the place itself first and
+// from the kind of failure after.
+QString writeFailureReason(const QString& path, QFileDevice::FileError error)
+{
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("文件夹“%1”不存在。").arg(shownPath(folder.absoluteFilePath()));
+    if (!folder.isDir())
+        return QStringLiteral("“%1”不是文件夹。").arg(shownPath(folder.absoluteFilePath()));
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("文件是只读的。");
+    if (!folder.isWritable())
+        return QStringLiteral("没有在文件夹“%1”中写入的权限。").arg(shownPath(folder.absoluteFilePath()));
+    switch (error) {
+    case QFileDevice::WriteError:
+    case QFileDevice::ResourceError:
+        return QStringLiteral("磁盘已满或文件大小超出限制。");
+    case QFileDevice::RenameError:
+        return QStringLiteral("无法用新内容替换原文件，原文件可能正被其他程序使用。");
+    default:
+        return QStringLiteral("系统拒绝写入，文件或文件夹可能正被其他程序使用。");
+    }
+}
+
+} // namespace
 
 QStringList readGbkLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw UserError(QStringLiteral("文件“%1”不存在。").arg(shownPath(path)));
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(path), file.errorString()));
-    return decodeGbkLines(bytes, shownPath(path));
+    return decodeGbkLines(wholeFileBytes(path), shownPath(path));
 }
 
 QString decodeGbkText(const QByteArray& bytes, const QString& shownName)
@@ -48,13 +109,13 @@ QString decodeGbkText(const QByteArray& bytes, const QString& shownName)
 
 QStringList decodeGbkLines(const QByteArray& bytes, const QString& shownName)
 {
-    const QString text = decodeGbkText(bytes, shownName);
+    QString text = decodeGbkText(bytes, shownName);
+    // CR LF, LF and CR alone each end a line.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
     return lines;
 }
 
@@ -73,30 +134,35 @@ void writeGbkLines(const QString& path, const QStringList& lines)
 
 void writeFileWhole(const QString& path, const QByteArray& bytes)
 {
+    auto refuse = [&](const QString& reason) {
+        throw UserError(QStringLiteral("无法写入文件“%1”：%2").arg(shownPath(path), reason));
+    };
+    // A save replaces a regular file only. A folder, a device or a pipe in
+    // its place (a link leading to one included) stays what it is.
+    const QFileInfo target(path);
+    if (target.isDir())
+        refuse(kFolderNotFile);
+    if (target.exists() && !target.isFile())
+        refuse(QStringLiteral("那是设备或管道，不是普通文件，保存不能替换它。"));
+
     QSaveFile file(path);
     auto fail = [&](const QString& reason) {
         file.cancelWriting();
-        throw UserError(QStringLiteral("无法写入文件“%1”：%2").arg(shownPath(path), reason));
+        refuse(reason);
     };
     if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
+        fail(writeFailureReason(path, file.error()));
     if (file.write(bytes) != bytes.size() || !file.flush())
-        fail(QStringLiteral("磁盘已满或文件大小超出限制（%1）").arg(file.errorString()));
+        fail(QStringLiteral("磁盘已满或文件大小超出限制。"));
     if (file.size() != bytes.size())
-        fail(QStringLiteral("只写入了%1字节中的%2字节，磁盘可能已满").arg(bytes.size()).arg(file.size()));
+        fail(QStringLiteral("只写入了%1字节中的%2字节，磁盘可能已满。").arg(bytes.size()).arg(file.size()));
     if (!file.commit())
-        throw UserError(QStringLiteral("无法写入文件“%1”：%2").arg(shownPath(path), file.errorString()));
+        refuse(writeFailureReason(path, file.error()));
 }
 
 void copyFileWhole(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(source), in.errorString()));
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(source), in.errorString()));
-    writeFileWhole(target, bytes);
+    writeFileWhole(target, wholeFileBytes(source));
 }
 
 } // namespace quarvane

@@ -13,10 +13,11 @@ namespace quarvane {
 // True when every character of the text has a GBK encoding.
 bool encodableInGbk(const QString& text);
 
-// The lines of a GBK text file, without their line ends. A CR LF or a lone
-// LF ends a line; a last line without a line end is still a line, and the
-// line end after the last line does not make an empty line. Throws
-// UserError naming the file when it cannot be opened or is not GBK text.
+// The lines of a GBK text file, without their line ends. A CR LF, a lone
+// LF or a lone CR ends a line; a last line without a line end is still a
+// line, and the line end after the last line does not make an empty line.
+// Throws UserError naming the file when it is missing, no regular file (a
+// folder, a device, a pipe), cannot be read or is not GBK text.
 QStringList readGbkLines(const QString& path);
 
 // The text of a file's bytes in GBK. Throws UserError naming the file when
@@ -36,8 +37,10 @@ void writeGbkLines(const QString& path, const QStringList& lines);
 // file renamed into place. The written size is checked before the rename:
 // a full disk or a file-size limit can cut a write short while the file
 // device still reports success, and a cut file must never replace the
-// earlier one. Throws UserError naming the file and the reason; the earlier
-// file stays whole and no temporary file is left.
+// earlier one. A target that exists and is no regular file (a folder, a
+// device such as /dev/null, a pipe) is refused and left as it is. Throws
+// UserError naming the file and the reason in the program's own words; the
+// earlier file stays whole and no temporary file is left.
 void writeFileWhole(const QString& path, const QByteArray& bytes);
 
 // Copies a file the same way (the target replaced only when whole).

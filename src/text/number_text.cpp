@@ -1,5 +1,7 @@
 #include "text/number_text.h"
 
+#include "text/user_error.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -124,6 +126,16 @@ RoundedDigits roundedDigits(double value, int decimals, HalfRule rule)
     return r;
 }
 
+// Every way a number becomes text passes here first: "inf" or "nan" must
+// never reach a grid, the report, a file or standard output. A value that
+// overflowed stops the work that produced it, which shows the message.
+void requireFinite(double value)
+{
+    if (!std::isfinite(value))
+        throw UserError(QStringLiteral("计算结果不是有限的数（数值溢出），无法写出。"
+                                       "请检查线路参数和输入中过大或过小的数值。"));
+}
+
 } // namespace
 
 std::string shortestDecimal(double value)
@@ -162,8 +174,7 @@ bool isNumberOrEmpty(QStringView text)
 
 QString plainNumber(double value)
 {
-    if (!std::isfinite(value))
-        return QString::fromStdString(shortestDecimal(value));
+    requireFinite(value);
     if (value == 0.0)
         return QStringLiteral("0");
     if (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e14) {
@@ -227,8 +238,7 @@ double roundDecimals(double value, int decimals, HalfRule rule)
 
 QString fixedText(double value, int decimals, int integerDigits, HalfRule rule)
 {
-    if (!std::isfinite(value))
-        return QString::fromStdString(shortestDecimal(value));
+    requireFinite(value);
     // Away from a half the binary value rounds as its decimal text does:
     // the digits of the nearest integer k of value * 10^decimals.
     if (decimals >= 0 && decimals <= 6 && integerDigits <= 16) {

@@ -40,6 +40,8 @@ bool isNumberOrEmpty(QStringView text);
 
 // Plain decimal text: at most 15 significant digits, no exponent, no
 // trailing zeros, "-" for negatives, "0" for zero (120, 12.5, -0.25).
+// Throws UserError for infinity and NaN, as every writer below does: no
+// such value is ever shown or saved.
 QString plainNumber(double value);
 
 // value rounded to the given number of decimals, the half judged on the

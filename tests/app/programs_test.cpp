@@ -1,5 +1,6 @@
 #include "support/app_dir.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -111,6 +112,20 @@ TEST(CommandLine, BadInputAndUsage)
     EXPECT_EQ(help.status, 0);
     for (const char* command : {"routes", "point 演示线路", "stake 演示线路"})
         EXPECT_TRUE(QString::fromUtf8(help.out).contains(QString::fromUtf8(command))) << command;
+}
+
+// A catalogue line edited by hand ("../外") names no route: the command
+// line reads no table file outside 线路参数 for it.
+TEST(CommandLine, ARouteNameLeadsToNoFileOutsideTheRouteFolder)
+{
+    test::AppDir dir(test::AppDir::Content::WithDemoRoute);
+    dir.write("temp/XL.dat", test::gbk(QStringLiteral("演示线路\r\n../外\r\n")));
+    for (const char* ext : {".pin", ".shu", ".cho", ".lbp"})
+        QFile::copy(dir.file(QStringLiteral("线路参数/演示线路") + ext), dir.file(QStringLiteral("外") + ext));
+    const CliRun run = cli({"--app-dir", dir.path(), "point", "../外", "100"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("不是有效的线路名称"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
 }
 
 TEST(CommandLine, LocateAndStructure)

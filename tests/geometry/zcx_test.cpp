@@ -145,7 +145,11 @@ TEST(ZCX, RefusesWhatItCannotCompute)
          [](DesignTable& t) { t(1, 6) = "20"; t(1, 7) = "100"; t(1, 8) = "50"; t(1, 11) = "137.07963"; }, 150,
          "下一交点的第一缓和曲线"},
         {"full spiral radius differs from the arc",
-         [](DesignTable& t) { t(1, 3) = "20"; t(1, 5) = "120"; }, 10, "不一致"},
+         [](DesignTable& t) { t(1, 3) = "20"; t(1, 5) = "120"; }, 10,
+         "平曲线参数第1行：“第一缓曲终点半径”（120）与“圆曲线半径”（100）不一致。"},
+        {"full exit spiral radius differs from the arc",
+         [](DesignTable& t) { t(1, 6) = "20"; t(1, 7) = "120"; t(1, 11) = "137.07963"; }, 150,
+         "平曲线参数第1行：“第二缓曲起点半径”（120）与“圆曲线半径”（100）不一致。"},
     };
     for (const Case& c : cases) {
         DesignTable t = arcOnly();
@@ -157,6 +161,11 @@ TEST(ZCX, RefusesWhatItCannotCompute)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << c.name << ": " << e.what();
         }
     }
+    // A partial exit spiral (an egg shape) starts at a radius of its own.
+    DesignTable egg = arcOnly();
+    setRow(egg, 1, {{6, "20"}, {7, "120"}, {8, "300"}, {11, "137.07963"}});
+    EXPECT_NO_THROW(ZCX(150, 0, 0, egg));
+
     EXPECT_THROW(engineNumber(QStringLiteral("12a"), QStringLiteral("桩号")), UserError);
     EXPECT_EQ(engineNumber(QStringLiteral(""), QStringLiteral("桩号")), 0.0);
     EXPECT_EQ(engineNumber(QStringLiteral(" 12.5 "), QStringLiteral("桩号")), 12.5);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quarvane {
 namespace {
 
@@ -79,6 +81,49 @@ TEST(RouteCatalogue, BadNamesAndMissingInstallationDataCreateNothing)
     RouteCatalogue other(noRouteDir.path());
     EXPECT_THROW(other.add(QStringLiteral("B")), UserError);
     EXPECT_FALSE(noRouteDir.exists("temp/XL.dat"));
+}
+
+// A table file already in 线路参数 under the new name (a route taken out of
+// the catalogue by hand, a link, a folder) is never replaced by a template:
+// the route is refused and nothing changes.
+TEST(RouteCatalogue, AddingNeverReplacesAFileAlreadyThere)
+{
+    AppDir dir;
+    RouteCatalogue catalogue(dir.path());
+    catalogue.add(QStringLiteral("A"));
+    struct Case { const char* what; std::function<void()> place; QString says; };
+    const Case cases[] = {
+        {"a route taken out by hand", [&] { dir.write("线路参数/旧线.cho", "my own work"); },
+         QStringLiteral("线路参数文件夹中已有文件“线路参数/旧线.cho”，新建线路不会覆盖。"
+                        "线路未建立：请换一个名称，或先把已有的文件移走。")},
+        {"a link leading nowhere", [&] { QFile::link(dir.file("别处/旧线.lbp"), dir.file("线路参数/旧线.lbp")); },
+         QStringLiteral("线路参数文件夹中已有文件“线路参数/旧线.lbp”，新建线路不会覆盖。"
+                        "线路未建立：请换一个名称，或先把已有的文件移走。")},
+        {"a folder", [&] { QDir().mkpath(dir.file("线路参数/旧线.pin")); },
+         QStringLiteral("线路参数文件夹中已有文件“线路参数/旧线.pin”，新建线路不会覆盖。"
+                        "线路未建立：请换一个名称，或先把已有的文件移走。")},
+    };
+    const QByteArray catalogueBefore = dir.read("temp/XL.dat");
+    for (const Case& c : cases) {
+        for (const char* ext : kExts) {
+            const QString file = dir.file(QStringLiteral("线路参数/旧线") + ext);
+            QDir(file).removeRecursively();
+            QFile::remove(file);
+        }
+        c.place();
+        const QStringList before = QDir(dir.file("线路参数")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+        const QByteArray work = dir.read("线路参数/旧线.cho");
+        try {
+            catalogue.add(QStringLiteral("旧线"));
+            ADD_FAILURE() << c.what;
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.message(), c.says) << c.what;
+        }
+        EXPECT_EQ(QDir(dir.file("线路参数")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before) << c.what;
+        EXPECT_EQ(dir.read("temp/XL.dat"), catalogueBefore) << c.what;
+        EXPECT_EQ(catalogue.entries(), QStringList{QStringLiteral("A")}) << c.what;
+        EXPECT_EQ(dir.read("线路参数/旧线.cho"), work) << c.what;
+    }
 }
 
 TEST(RouteCatalogue, AFailedCatalogueWriteTakesTheFilesBack)

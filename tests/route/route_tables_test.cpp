@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace quarvane {
 namespace {
@@ -148,6 +154,190 @@ TEST(RouteTables, SavingDoesNotChangeTheLoadedTables)
     saveTable(dir.path(), "R", TableKind::Pin, {caption(TableKind::Pin)});
     EXPECT_EQ(loaded.yaosup.records(), 2);
     EXPECT_EQ(loadRouteTables(dir.path(), "R").yaosup.records(), 0);
+}
+
+// The message loading the route "R" gives, or "" when it loads.
+QString loadMessage(const AppDir& dir, const QString& route = QStringLiteral("R"))
+{
+    try {
+        loadRouteTables(dir.path(), route);
+        return QString();
+    } catch (const UserError& e) {
+        return e.message();
+    }
+}
+
+// A table file's lines end with CR alone, hold an empty line between
+// records, or only empty lines after them: each means what it shows.
+TEST(RouteTables, LineEndsAndEmptyLinesMeanWhatTheyShow)
+{
+    AppDir dir;
+    writeRoute(dir, "R", 2);
+    const QString shu = caption(TableKind::Shu) + u'\r' + recordLine({"1", "0", "100"}) + u'\r'
+                        + recordLine({"2", "500", "105"}) + u'\r';
+    dir.write("线路参数/R.shu", gbk(shu));
+    RouteTables t = loadRouteTables(dir.path(), "R");
+    EXPECT_EQ(t.yaosus.records(), 2);
+    EXPECT_EQ(t.yaosus.number(2, 3), 105.0);
+
+    // Empty lines after the last record are no records.
+    dir.write("线路参数/R.shu", gbk(shu + QStringLiteral("\r\n  \r\n\r\n")));
+    EXPECT_EQ(loadRouteTables(dir.path(), "R").yaosus.records(), 2);
+
+    // An empty line between records would end the table there.
+    dir.write("线路参数/R.shu", gbk(caption(TableKind::Shu) + QStringLiteral("\r\n")
+                                   + recordLine({"1", "0", "100"}) + QStringLiteral("\r\n \r\n")
+                                   + recordLine({"2", "500", "105"}) + QStringLiteral("\r\n")));
+    EXPECT_EQ(loadMessage(dir), QStringLiteral("文件“线路参数/R.shu”第3行是空行，其后还有记录：参数表不能在中间断开。"
+                                               "请删除该空行。"));
+}
+
+// Records in station order are what the engine's lookups rely on: a
+// record before a smaller station would never be reached.
+TEST(RouteTables, RecordsOutOfStationOrderAreRefused)
+{
+    auto pin = [](const char* station) {
+        QStringList f(16);
+        f[0] = QStringLiteral("1");
+        f[12] = QString::fromLatin1(station);
+        return recordLine(f);
+    };
+    struct Case { TableKind kind; QStringList records; QString says; };
+    const Case cases[] = {
+        {TableKind::Pin, {pin("0"), pin("300"), pin("200")},
+         QStringLiteral("平曲线参数第3行“起点桩号”（200）小于第2行的（300）：记录须按桩号从小到大排列。")},
+        {TableKind::Pin, {pin("100"), pin("300"), pin("")},
+         QStringLiteral("平曲线参数第3行“起点桩号”（0）小于第2行的（300）：记录须按桩号从小到大排列。")},
+        {TableKind::Shu, {recordLine({"1", "0"}), recordLine({"2", "880"}), recordLine({"3", "700"})},
+         QStringLiteral("竖曲线参数第3行“交点桩号”（700）小于第2行的（880）：记录须按桩号从小到大排列。")},
+        {TableKind::Cho, {recordLine({"1", "0", "-2", "100", "-2", "50", "-2", "90", "-2"}),
+                          recordLine({"2", "100", "-2", "200", "2", "40", "-2", "90", "2"})},
+         QStringLiteral("超高参数第2行“右幅起点桩号”（40）小于第1行的（50）：记录须按桩号从小到大排列。")},
+        {TableKind::Cho, {recordLine({"1", "150", "-2", "200", "-2"}), recordLine({"2", "100", "-2", "150", "2"})},
+         QStringLiteral("超高参数第2行“左幅起点桩号”（100）小于第1行的（150）：记录须按桩号从小到大排列。")},
+        {TableKind::Lbp, {recordLine({"1", "0", "2050"}), recordLine({"2", "3400", "5200"}),
+                          recordLine({"3", "2050", "3400"})},
+         QStringLiteral("路基宽度与边坡参数第3行“起点桩号”（2050）小于第2行的（3400）：记录须按桩号从小到大排列。")},
+    };
+    AppDir dir;
+    for (const Case& c : cases) {
+        writeRoute(dir, "R", 1);
+        writeTable(dir, "R", c.kind, c.records);
+        EXPECT_EQ(loadMessage(dir), c.says);
+    }
+    // Records in order load, equal stations included; the superelevation
+    // table's left and right carriageways each end at their first empty row.
+    const Case loads[] = {
+        {TableKind::Pin, {pin("0"), pin("200"), pin("200.5")}, {}},
+        {TableKind::Pin, {pin(""), pin(""), pin("")}, {}},
+        {TableKind::Cho, {recordLine({"1", "0", "-2", "100", "-2", "0", "-2", "50", "-2"}),
+                          recordLine({"2", "100", "-2", "200", "2"})}, {}},
+        {TableKind::Lbp, {recordLine({"1", "0", "2050"}), recordLine({"2", "2050", "3400"})}, {}},
+    };
+    for (const Case& c : loads) {
+        writeRoute(dir, "R", 1);
+        writeTable(dir, "R", c.kind, c.records);
+        EXPECT_EQ(loadMessage(dir), QString()) << c.records.join('|').toStdString();
+    }
+}
+
+// A number too large to compute with is refused when the route is loaded,
+// in every table: no computation may overflow into "inf" or "nan".
+TEST(RouteTables, NumbersTooLargeToComputeWithAreRefusedAtLoad)
+{
+    struct Case { TableKind kind; int field; const char* text; QString says; };
+    const Case cases[] = {
+        {TableKind::Pin, 12, "1e308",
+         QStringLiteral("平曲线参数第1行“圆曲线半径”的数值“1e308”过大：绝对值不能超过10000000000。")},
+        {TableKind::Pin, 3, "-1e400",
+         QStringLiteral("平曲线参数第1行“第一缓和曲线长”的数值“-1e400”过大：绝对值不能超过10000000000。")},
+        {TableKind::Shu, 4, "1e400",
+         QStringLiteral("竖曲线参数第1行“曲线半径”的数值“1e400”过大：绝对值不能超过10000000000。")},
+        {TableKind::Cho, 3, "2e11",
+         QStringLiteral("超高参数第1行“左幅起点横坡”的数值“2e11”过大：绝对值不能超过10000000000。")},
+        {TableKind::Lbp, 6, "1e400",
+         QStringLiteral("路基宽度与边坡参数第1行“起点左路基宽”的数值“1e400”过大：绝对值不能超过10000000000。")},
+        {TableKind::Lbp, 21, "1e308m",
+         QStringLiteral("路基宽度与边坡参数第1行“左一级坡度”的数值“1e308m”过大：绝对值不能超过10000000000。")},
+    };
+    AppDir dir;
+    for (const Case& c : cases) {
+        writeRoute(dir, "R", 1);
+        QStringList fields(tableInfo(c.kind).fieldCount);
+        fields[0] = QStringLiteral("1");
+        fields[c.field - 1] = QString::fromLatin1(c.text);
+        writeTable(dir, "R", c.kind, {recordLine(fields)});
+        EXPECT_EQ(loadMessage(dir), c.says);
+    }
+    // Zone-prefixed coordinates and very long stations are ordinary values.
+    writeRoute(dir, "R", 1);
+    QStringList fields(16);
+    fields[0] = QStringLiteral("1");
+    fields[14] = QStringLiteral("3426627.759");
+    fields[15] = QStringLiteral("39509836.662");
+    fields[11] = QStringLiteral("9999999999");
+    writeTable(dir, "R", TableKind::Pin, {recordLine(fields)});
+    EXPECT_EQ(loadMessage(dir), QString());
+}
+
+// A catalogue line edited by hand ("../外") must not lead any reading or
+// writing out of 线路参数.
+TEST(RouteTables, ANameThatCannotBeARouteReadsAndWritesNoFile)
+{
+    AppDir dir;
+    writeRoute(dir, "R", 2);
+    for (TableKind kind : kAllKinds)
+        QFile::copy(dir.file(QStringLiteral("线路参数/R") + tableInfo(kind).extension),
+                    dir.file(QStringLiteral("外") + tableInfo(kind).extension));
+    const QByteArray outside = dir.read("外.pin");
+    const QString says = QStringLiteral("“../外”不是有效的线路名称：线路名称不能含有字符 \\ / : * ? \" < > | 或控制字符。"
+                                        "没有读写任何文件。");
+    EXPECT_EQ(loadMessage(dir, QStringLiteral("../外")), says);
+    try {
+        saveTable(dir.path(), QStringLiteral("../外"), TableKind::Pin, {QStringLiteral("标题")});
+        ADD_FAILURE();
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.message(), says);
+    }
+    EXPECT_EQ(dir.read("外.pin"), outside);
+}
+
+// A table file that is a link is followed only within 线路参数; a table
+// file that is no regular file (a folder, a pipe) is neither read nor written.
+TEST(RouteTables, ATableFileLeadingOutOfTheRouteFolderIsNeitherReadNorWritten)
+{
+    AppDir dir;
+    writeRoute(dir, "R", 2);
+    QFile::rename(dir.file("线路参数/R.pin"), dir.file("外.pin"));
+    ASSERT_TRUE(QFile::link(dir.file("外.pin"), dir.file("线路参数/R.pin")));
+    const QByteArray outside = dir.read("外.pin");
+    const QString says = QStringLiteral("文件“线路参数/R.pin”是指向线路参数文件夹以外的链接，不能作为线路参数读写。");
+    EXPECT_EQ(loadMessage(dir), says);
+    try {
+        saveTable(dir.path(), QStringLiteral("R"), TableKind::Pin, {QStringLiteral("标题")});
+        ADD_FAILURE();
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.message(), says);
+    }
+    EXPECT_EQ(dir.read("外.pin"), outside);
+    EXPECT_TRUE(QFileInfo(dir.file("线路参数/R.pin")).isSymLink());
+
+    // A link to another file inside 线路参数 is the file it leads to.
+    QFile::remove(dir.file("线路参数/R.pin"));
+    QFile::rename(dir.file("外.pin"), dir.file("线路参数/R-原.pin"));
+    ASSERT_TRUE(QFile::link(dir.file("线路参数/R-原.pin"), dir.file("线路参数/R.pin")));
+    EXPECT_EQ(loadMessage(dir), QString());
+
+    QFile::remove(dir.file("线路参数/R.pin"));
+    QDir().mkpath(dir.file("线路参数/R.pin"));
+    EXPECT_EQ(loadMessage(dir), QStringLiteral("文件“线路参数/R.pin”不是普通文件（而是文件夹、设备或管道），"
+                                               "不能作为线路参数读写。"));
+#ifdef Q_OS_UNIX
+    QDir(dir.file("线路参数/R.pin")).removeRecursively();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("线路参数/R.pin")).constData(), 0600), 0);
+    EXPECT_EQ(loadMessage(dir), QStringLiteral("文件“线路参数/R.pin”不是普通文件（而是文件夹、设备或管道），"
+                                               "不能作为线路参数读写。"));
+#endif
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "editors/table_editor.h"
 #include "shell/shell_state.h"
 #include "text/user_error.h"
 
@@ -171,6 +172,30 @@ TEST(ShellState, TheListFollowsTheCatalogueWhenADeletionReportsAProblem)
     EXPECT_EQ(s.List1, (QStringList{"A", "B", ""}));
     EXPECT_EQ(s.selected, -1);
     EXPECT_EQ(dir.read("temp/XL.dat"), QByteArray("A\r\nB\r\n"));
+}
+
+// A catalogue line edited by hand ("../外") leads no route screen out of
+// 线路参数: confirming the route, opening its editor and saving there are
+// all refused, and the files beside the application directory stay.
+TEST(ShellState, ACatalogueLineThatCannotBeARouteLeadsNowhere)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    dir.write("temp/XL.dat", test::gbk(QStringLiteral("演示线路\r\n../外\r\n")));
+    for (TableKind kind : kAllKinds)
+        QFile::copy(dir.file(QStringLiteral("线路参数/演示线路") + tableInfo(kind).extension),
+                    dir.file(QStringLiteral("外") + tableInfo(kind).extension));
+    const QByteArray outside = dir.read("外.pin");
+    ShellState s(dir.path());
+    s.startUp();
+    s.selected = 1;
+    EXPECT_THROW(s.xlok(), UserError);
+    EXPECT_EQ(s.tables.yaosup.records(), 0);
+    s.selected = 1;
+    s.xledi();
+    EXPECT_THROW(TableEditor::open(s.FilePosition, s.names.XLming, TableKind::Pin), UserError);
+    const TableEditor editor(TableKind::Pin, {QStringLiteral("标题")});
+    EXPECT_THROW(editor.bao(s.FilePosition, s.names.XLming), UserError);
+    EXPECT_EQ(dir.read("外.pin"), outside);
 }
 
 TEST(ShellState, TheTableList)

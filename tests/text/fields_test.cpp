@@ -23,6 +23,22 @@ TEST(Fields, RecordFieldsKeepLeadingBlanksAndEndShortLines)
     EXPECT_EQ(recordField(QStringLiteral("1             ab"), 2), QStringLiteral("ab"));
 }
 
+// A message quotes what the user typed or a file holds, trimmed and cut to
+// 30 characters so a pasted paragraph cannot flood it.
+TEST(Fields, QuotedTextIsTrimmedAndCutToThirtyCharacters)
+{
+    struct Case { QString text; QString shown; };
+    const Case cases[] = {
+        {QStringLiteral("  1O0 "), QStringLiteral("1O0")},
+        {QString(30, u'x'), QString(30, u'x')},
+        {QString(31, u'x'), QString(29, u'x') + QStringLiteral("…")},
+        {QString(500, u'线'), QString(29, u'线') + QStringLiteral("…")},
+        {QStringLiteral("😀").repeated(20), QStringLiteral("😀").repeated(14) + QStringLiteral("…")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shownText(c.text), c.shown) << c.text.toStdString();
+}
+
 TEST(Fields, DisplayWidthCountsChineseTwice)
 {
     EXPECT_EQ(displayWidth(u"点序号"), 6);

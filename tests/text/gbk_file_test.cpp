@@ -3,7 +3,16 @@
 
 #include "support/app_dir.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace quarvane {
 namespace {
@@ -27,6 +36,97 @@ TEST(GbkFile, ReadsLinesEndedEitherWayAndALastLineWithoutEnd)
     AppDir dir(AppDir::Content::Empty);
     dir.write("b.txt", gbk(QStringLiteral("一\r\n二\n三")));
     EXPECT_EQ(readGbkLines(dir.file("b.txt")), (QStringList{"一", "二", "三"}));
+}
+
+// A file saved by an old editor on another system may end its lines with a
+// carriage return alone; its records are lines all the same.
+TEST(GbkFile, ACarriageReturnAloneEndsALineToo)
+{
+    struct Case { const char* bytes; QStringList lines; };
+    const Case cases[] = {
+        {"a\rb\rc\r", {"a", "b", "c"}},
+        {"a\rb\r\nc", {"a", "b", "c"}},
+        {"a\r\rb\r", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeGbkLines(QByteArray(c.bytes), QStringLiteral("a.txt")), c.lines) << c.bytes;
+}
+
+// Messages name a file of the application directory by its path from
+// there, as the surveyor knows it.
+TEST(GbkFile, PathsInTheApplicationDirectoryAreShownFromThere)
+{
+    AppDir dir;
+    EXPECT_EQ(shownPath(dir.file("线路参数/A.pin")), QDir::toNativeSeparators(QStringLiteral("线路参数/A.pin")));
+    EXPECT_EQ(shownPath(dir.file("temp/XL.dat")), QDir::toNativeSeparators(QStringLiteral("temp/XL.dat")));
+    EXPECT_EQ(shownPath(dir.file("结果.txt")), QStringLiteral("结果.txt"));
+    AppDir elsewhere(AppDir::Content::Empty);
+    EXPECT_EQ(shownPath(elsewhere.file("结果.txt")), QDir::toNativeSeparators(elsewhere.file("结果.txt")));
+}
+
+// A save replaces a regular file only: a folder, a device or a pipe in the
+// target's place is refused and stays what it was.
+TEST(GbkFile, ASaveTargetThatIsNotARegularFileIsRefusedAndKept)
+{
+    AppDir dir;
+    QDir().mkpath(dir.file("结果.txt"));
+    dir.write("源.txt", "source");
+    struct Case { QString target; QString says; };
+    std::vector<Case> cases = {
+        {QStringLiteral("结果.txt"), QStringLiteral("无法写入文件“结果.txt”：那是一个文件夹，不是文件。")},
+    };
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("管道.txt")).constData(), 0600), 0);
+    cases.push_back({QStringLiteral("管道.txt"),
+                     QStringLiteral("无法写入文件“管道.txt”：那是设备或管道，不是普通文件，保存不能替换它。")});
+    ASSERT_TRUE(QFile::link(dir.file("管道.txt"), dir.file("链接.txt")));
+    cases.push_back({QStringLiteral("链接.txt"),
+                     QStringLiteral("无法写入文件“链接.txt”：那是设备或管道，不是普通文件，保存不能替换它。")});
+#endif
+    for (const Case& c : cases) {
+        const QFileInfo before(dir.file(c.target));
+        for (int copy = 0; copy < 2; ++copy) {
+            try {
+                if (copy)
+                    copyFileWhole(dir.file("源.txt"), dir.file(c.target));
+                else
+                    writeGbkLines(dir.file(c.target), {QStringLiteral("x")});
+                ADD_FAILURE() << c.target.toStdString();
+            } catch (const UserError& e) {
+                EXPECT_EQ(e.message(), c.says);
+            }
+            const QFileInfo after(dir.file(c.target));
+            EXPECT_FALSE(after.isFile()) << c.target.toStdString();
+            EXPECT_EQ(after.isDir(), before.isDir());
+            EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        }
+    }
+}
+
+// The reasons are the program's own words, never the system's English.
+TEST(GbkFile, FailuresAreToldInChinese)
+{
+    AppDir dir;
+    struct Case { const char* what; std::function<void()> run; QString says; };
+    const Case cases[] = {
+        {"missing folder", [&] { writeGbkLines(dir.file("没有/x.txt"), {QStringLiteral("x")}); },
+         QStringLiteral("无法写入文件“没有/x.txt”：文件夹“没有”不存在。")},
+        {"missing file", [&] { readGbkLines(dir.file("线路参数/无.pin")); },
+         QStringLiteral("文件“线路参数/无.pin”不存在。")},
+        {"read a folder", [&] { readGbkLines(dir.file("线路参数")); },
+         QStringLiteral("无法读取文件“线路参数”：那是一个文件夹，不是文件。")},
+        {"copy from a folder", [&] { copyFileWhole(dir.file("temp"), dir.file("x.txt")); },
+         QStringLiteral("无法读取文件“temp”：那是一个文件夹，不是文件。")},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.what;
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.message(), c.says) << c.what;
+        }
+    }
 }
 
 TEST(GbkFile, RefusesWhatItCannotReadOrWrite)

@@ -1,9 +1,11 @@
 #include "text/number_text.h"
 #include "text/sexagesimal.h"
+#include "text/user_error.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace quarvane {
@@ -74,6 +76,30 @@ TEST(Rounding, TextThatIsNotANumberPassesTheFormat)
     EXPECT_EQ(format000(QStringLiteral("abc")), QStringLiteral("abc"));
     EXPECT_EQ(format000(QStringLiteral("")), QStringLiteral(""));
     EXPECT_EQ(format000(QStringLiteral(" 5 ")), QStringLiteral("5.000"));
+}
+
+// No "inf" or "nan" is ever written: a value that is not finite stops the
+// work with a message instead of reaching a grid, the report or a file.
+TEST(NumberText, ANumberThatIsNotFiniteIsNeverWritten)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const std::function<QString(double)> writers[] = {
+        [](double v) { return plainNumber(v); },    [](double v) { return format000(v); },
+        [](double v) { return displayNumber(v); },  [](double v) { return fixedText(v, 3, 3); },
+    };
+    for (const auto& write : writers) {
+        for (double value : {infinity, -infinity, notANumber}) {
+            try {
+                const QString text = write(value);
+                ADD_FAILURE() << text.toStdString();
+            } catch (const UserError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("计算结果不是有限的数（数值溢出），无法写出。"
+                                                      "请检查线路参数和输入中过大或过小的数值。"));
+            }
+        }
+    }
+    EXPECT_EQ(format000(QStringLiteral("1e999")), QStringLiteral("1e999"));   // not a number: passes as text
 }
 
 TEST(Sexagesimal, DecodesTheWrittenDigits)
