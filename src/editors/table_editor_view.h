@@ -46,6 +46,18 @@ public:
     // Shows a message the work was refused with. A warning box unless
     // replaced.
     std::function<void(QWidget*, const QString&)> showWarning;
+    // Asked when the window is closed (Esc, the close box) while the list
+    // holds changes not yet saved: save them, drop them, or stay. A message
+    // box with 保存, 不保存 and 取消 unless replaced.
+    enum class UnsavedAnswer { Save, Discard, Stay };
+    std::function<UnsavedAnswer(QWidget*, const QString& question)> askUnsaved;
+
+    // True while the list differs from the file as last read or saved in
+    // what 保存 would write.
+    bool hasUnsavedChanges();
+
+    // Esc and the close box: asks first when there are unsaved changes.
+    void reject() override;
 
     const QList<QLineEdit*>& Text1() const { return Text1_; }
     QListWidget* List1() const { return List1_; }
@@ -77,6 +89,8 @@ private:
     void panList();
 
     TableEditor editor_;
+    // The lines the file holds, as 保存 would write them.
+    QStringList savedLines_;
     QString FilePosition_;
     QString XLming_;
 
@@ -90,8 +104,8 @@ private:
 };
 
 // Opens the route's table of that kind in its editor and waits until the
-// window is closed. A table that cannot be read is reported in a message box
-// and no window opens.
-void openTableEditor(QWidget* parent, const QString& FilePosition, const QString& XLming, TableKind kind);
+// window is closed; true when the table was saved. A table that cannot be
+// read is reported in a message box and no window opens.
+bool openTableEditor(QWidget* parent, const QString& FilePosition, const QString& XLming, TableKind kind);
 
 } // namespace quarvane
