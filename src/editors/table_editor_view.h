@@ -87,6 +87,9 @@ private:
     void onOk();
     void onBao();
     void panList();
+    // The list holds every line, and the vertical bar reaches its last.
+    void fitListToLines();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TableEditor editor_;
     // The lines the file holds, as 保存 would write them.
