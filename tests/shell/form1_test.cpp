@@ -71,6 +71,9 @@ TEST(Form1, StartsOnTheRouteListAtItsFixedSize)
     EXPECT_FALSE(w.form.add->isVisible());
     EXPECT_TRUE(w.form.Label1->isVisible());
     EXPECT_EQ(w.form.List1->height(), 4830 / 15);
+    // It fits a 1366 x 768 screen with its title bar and a task bar.
+    EXPECT_LE(w.form.width(), 1366 - 16);
+    EXPECT_LE(w.form.height(), 768 - 78);
 }
 
 TEST(Form1, MenuItemsShowTheirScreens)
