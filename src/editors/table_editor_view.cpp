@@ -146,6 +146,7 @@ TableEditorView::TableEditorView(TableEditor editor, QString FilePosition, QStri
 
     push();
     panList();
+    keptBoxes_ = boxFields();
 }
 
 QPushButton* TableEditorView::makeButton(const char* name, const QString& text, void (TableEditorView::*slot)())
@@ -353,7 +354,7 @@ bool TableEditorView::eventFilter(QObject* watched, QEvent* event)
 }
 
 template <typename Rule>
-void TableEditorView::run(Rule rule)
+bool TableEditorView::run(Rule rule)
 {
     pull();
     TableEditor before = editor_;
@@ -363,15 +364,36 @@ void TableEditorView::run(Rule rule)
         editor_ = std::move(before);
         push();
         showWarning(this, e.message());
-        return;
+        return false;
     }
     push();
+    return true;
 }
 
 void TableEditorView::onAdd() { run([this] { editor_.add(); }); }
 void TableEditorView::onCha() { run([this] { editor_.cha(); }); }
-void TableEditorView::onXiu() { run([this] { editor_.xiu(); }); }
-void TableEditorView::onOk() { run([this] { editor_.ok(); }); }
+
+void TableEditorView::onXiu()
+{
+    // The boxes now hold a line of the list: nothing typed in them yet.
+    if (run([this] { editor_.xiu(); }))
+        keptBoxes_ = boxFields();
+}
+
+void TableEditorView::onOk()
+{
+    // A record placed in the list is kept there; number 0 places nothing.
+    if (run([this] { editor_.ok(); }) && editor_.firstBoxNumber() != 0)
+        keptBoxes_ = boxFields();
+}
+
+QStringList TableEditorView::boxFields() const
+{
+    QStringList fields;
+    for (int j = 1; j < Text1_.size(); ++j)
+        fields.append(Text1_[j]->text().trimmed());
+    return fields;
+}
 
 void TableEditorView::onSha()
 {
@@ -400,11 +422,23 @@ bool TableEditorView::hasUnsavedChanges()
     return writtenLines(editor_.List1) != savedLines_;
 }
 
+bool TableEditorView::hasUnconfirmedRecord() const
+{
+    // The record number alone is no work; the fields typed are.
+    return boxFields() != keptBoxes_;
+}
+
 void TableEditorView::reject()
 {
-    if (hasUnsavedChanges()) {
-        const QString question = QStringLiteral("线路“%1”的%2已修改，尚未保存。\n要保存修改吗？")
-                                     .arg(XLming_, editor_.info().title);
+    const bool changed = hasUnsavedChanges();
+    const bool typed = hasUnconfirmedRecord();
+    if (changed || typed) {
+        QString question = changed ? QStringLiteral("线路“%1”的%2已修改，尚未保存。").arg(XLming_, editor_.info().title)
+                                   : QStringLiteral("线路“%1”的%2没有修改。").arg(XLming_, editor_.info().title);
+        if (typed)
+            question += QStringLiteral("\n输入框中的数据还没有按“确认添加以上数据”放入表中，保存时不包括它们；"
+                                       "要保留它们，请按“取消”。");
+        question += changed ? QStringLiteral("\n要保存修改吗？") : QStringLiteral("\n要关闭窗口吗？");
         switch (askUnsaved(this, question)) {
         case UnsavedAnswer::Save:
             // Closes only when the table was written; a failure is shown

@@ -296,6 +296,43 @@ TEST_F(EditorWindow, ClosingWithChangesNotSavedAsksFirst)
     EXPECT_EQ(asked, 0);
 }
 
+// Fields typed into the boxes and not yet put into the list are work too:
+// closing asks, and says that 保存 leaves them out. Boxes filled by 修改 or
+// by a confirmed record are not.
+TEST_F(EditorWindow, ClosingWithFieldsTypedButNotConfirmedAsks)
+{
+    TableEditorView& v = open(TableKind::Shu);
+    int asked = 0;
+    QString question;
+    v.askUnsaved = [&](QWidget*, const QString& text) {
+        ++asked;
+        question = text;
+        return TableEditorView::UnsavedAnswer::Stay;
+    };
+    select(2);
+    click("xiu");
+    click("add");   // a number proposed: nothing typed yet
+    v.close();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(v.isVisible());
+
+    v.show();
+    type(2, QStringLiteral("123.5"));
+    QTest::keyClick(v.Text1()[2], Qt::Key_Escape);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_TRUE(question.contains(QStringLiteral("没有修改"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("还没有按“确认添加以上数据”放入表中"))) << question.toStdString();
+
+    v.askUnsaved = [&](QWidget*, const QString&) {
+        ++asked;
+        return TableEditorView::UnsavedAnswer::Discard;
+    };
+    v.close();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(v.isVisible());
+}
+
 // 保存 in the question closes only when the table was written.
 TEST_F(EditorWindow, SavingOnCloseThatFailsKeepsTheWindowOpen)
 {
