@@ -7,7 +7,11 @@
 //
 //   quarvane-screenshots <application directory> <output directory>
 //
-// It only reads the application directory.
+// It only reads the application directory. Under a screen of 1366 x 768
+// it also saves the whole screen with the subgrade editor on it
+// (editor_lbp_1366.png), and the measured-point screen of a copy of the
+// demo route whose Y coordinates carry the zone prefix 39
+// (zone_coordinate.png).
 #include "editors/table_editor.h"
 #include "editors/table_editor_view.h"
 #include "inverse/measured_point_view.h"
@@ -17,11 +21,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -47,6 +56,40 @@ bool save(QWidget* window, const QString& path)
     const bool ok = window->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(QDir::toNativeSeparators(path)));
     return ok;
+}
+
+// The whole screen, to show a window fits it.
+bool saveScreen(QWidget* window, const QString& path)
+{
+    settle();
+    const bool ok = window->screen()->grabWindow(0).save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(QDir::toNativeSeparators(path)));
+    return ok;
+}
+
+// A copy of the application directory in which the demo route and its
+// measured points lie in zone 39: every Y has 39 000 000 m added.
+bool copyInZone39(const QString& from, const QString& to, const QString& route)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    quarvane::TableEditor pin = quarvane::TableEditor::open(to, route, quarvane::TableKind::Pin);
+    for (int k = 1; k < pin.List1.size(); ++k) {
+        if (pin.List1[k].isEmpty())
+            continue;
+        pin.selected = k;
+        pin.xiu();
+        pin.Text1[15] = QString::number(pin.Text1[15].toDouble() + 39000000, 'f', 3);
+        pin.ok();
+    }
+    pin.bao(to, route);
+    return true;
 }
 
 } // namespace
@@ -146,5 +189,44 @@ int main(int argc, char* argv[])
             structure.jiegouok->click();
     }
     ok &= save(&form1, out.filePath(QStringLiteral("structure.png")));
+
+    // On a screen of 1366 x 768: the subgrade editor whole on it.
+    const QSize screen = form1.screen()->size();
+    if (screen.width() <= 1366 && screen.height() <= 768) {
+        form1.hide();
+        {
+            quarvane::TableEditorView view(quarvane::TableEditor::open(appDir, route, quarvane::TableKind::Lbp), appDir,
+                                           route);
+            view.List1()->setCurrentRow(1);
+            view.move(0, 0);
+            view.show();
+            ok &= saveScreen(&view, out.filePath(QStringLiteral("editor_lbp_1366.png")));
+        }
+
+        // 坐标读取 on the demo route moved into zone 39: its measured points
+        // read, then one typed with its zone-prefixed Y and computed.
+        QTemporaryDir zone;
+        ok &= copyInZone39(appDir, zone.path(), route);
+        quarvane::Form1 zoned(zone.path());
+        zoned.move(0, 0);
+        zoned.show();
+        zoned.List1->setCurrentRow(int(zoned.state().List1.indexOf(route)));
+        zoned.xlok->click();
+        zoned.chooseOpenFile = [] { return QString(); };
+        zoned.xyin->trigger();
+        quarvane::MeasuredPointView& m = *zoned.measuredView;
+        const char* points[][3] = {{"3426599.27", "39509836.662", "244.5"}, {"3426519.58", "39509336.467", "245.276"}};
+        for (const auto& point : points) {
+            for (int k = 0; k < 3; ++k)
+                typeInto(m.Text10[std::size_t(std::array{4, 5, 12}[std::size_t(k)])], QLatin1String(point[k]));
+            m.zhuangcomp->click();
+            m.zhuangok->click();
+        }
+        typeInto(m.Text10[4], QStringLiteral("3426599.27"));
+        typeInto(m.Text10[5], QStringLiteral("39509836.662"));
+        typeInto(m.Text10[12], QStringLiteral("244.5"));
+        m.zhuangcomp->click();
+        ok &= save(&zoned, out.filePath(QStringLiteral("zone_coordinate.png")));
+    }
     return ok ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include "widgets/fonts.h"
 #include "widgets/twips.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <optional>
 #include <utility>
@@ -53,7 +57,7 @@ const WindowShape& shapeOf(TableKind kind)
 // The visible part of the list: at least this much, more when the window
 // grows.
 constexpr int kColumnFrameWidth = 9600, kColumnFrameHeight = 6300;   // pin, shu, cho
-constexpr int kColumnsFrameHeight = 3600;                            // lbp, under the boxes
+constexpr int kColumnsFrameHeight = 3300;                            // lbp, under the boxes
 constexpr int kBoxWidth = 1650;                                      // 14 characters and a margin
 
 void applyScrollRange(QScrollBar* bar, const ScrollRange& range)
@@ -66,6 +70,34 @@ void applyScrollRange(QScrollBar* bar, const ScrollRange& range)
 void warn(QWidget* parent, const QString& message)
 {
     QMessageBox::warning(parent, parent ? parent->windowTitle() : QString(), message);
+}
+
+TableEditorView::UnsavedAnswer askToSave(QWidget* parent, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, parent ? parent->windowTitle() : QString(), question,
+                    QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    // Esc, once more, must not throw the work away: it stays.
+    box.setEscapeButton(stay);
+    box.exec();
+    if (box.clickedButton() == save)
+        return TableEditorView::UnsavedAnswer::Save;
+    if (box.clickedButton() == discard)
+        return TableEditorView::UnsavedAnswer::Discard;
+    return TableEditorView::UnsavedAnswer::Stay;
+}
+
+// What 保存 writes of a list: its lines that are not empty.
+QStringList writtenLines(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& line : lines)
+        if (!line.isEmpty())
+            out.append(line);
+    return out;
 }
 
 } // namespace
@@ -83,8 +115,9 @@ QFont editorCaptionFont(double pointSize, bool bold)
 }
 
 TableEditorView::TableEditorView(TableEditor editor, QString FilePosition, QString XLming, QWidget* parent)
-    : QDialog(parent), confirmDelete(&Dialog::ask), showWarning(&warn), editor_(std::move(editor)),
-      FilePosition_(std::move(FilePosition)), XLming_(std::move(XLming))
+    : QDialog(parent), confirmDelete(&Dialog::ask), showWarning(&warn), askUnsaved(&askToSave),
+      editor_(std::move(editor)), savedLines_(writtenLines(editor_.List1)), FilePosition_(std::move(FilePosition)),
+      XLming_(std::move(XLming))
 {
     const WindowShape& shape = shapeOf(editor_.kind());
     setObjectName(QStringLiteral("TableEditorView"));
@@ -99,6 +132,7 @@ TableEditorView::TableEditorView(TableEditor editor, QString FilePosition, QStri
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(j));
         box->setFixedWidth(px(kBoxWidth));
+        box->setFont(cellFont());
         label->setBuddy(box);
         Label1_.append(label);
         Text1_.append(box);
@@ -112,6 +146,7 @@ TableEditorView::TableEditorView(TableEditor editor, QString FilePosition, QStri
 
     push();
     panList();
+    keptBoxes_ = boxFields();
 }
 
 QPushButton* TableEditorView::makeButton(const char* name, const QString& text, void (TableEditorView::*slot)())
@@ -151,6 +186,8 @@ QWidget* TableEditorView::makeListArea()
     List1_->setFrameShape(QFrame::NoFrame);
     List1_->setFixedSize(px(shape.listWidth), px(shape.listHeight));
     List1_->move(0, 0);
+
+    Frame1_->installEventFilter(this);
 
     HScroll1_ = new QScrollBar(Qt::Horizontal, area);
     HScroll1_->setObjectName(QStringLiteral("HScroll1"));
@@ -217,9 +254,14 @@ void TableEditorView::buildColumns()
     // Fields 1-17, 18-32 and 33-47 in three columns of caption and box; the
     // note on the widening modes and ok under the middle and right columns,
     // level with fields 16 and 17; the list across the window under them.
+    // Seventeen rows of boxes and the list under them must fit a screen
+    // 768 pixels high: the rows are as tall as their text needs and touch.
     constexpr int firstOf[] = {0, 17, 32, 47};
+    const int rowHeight = QFontMetrics(cellFont()).height() + 4;
+    for (QLineEdit* box : Text1_)
+        box->setFixedHeight(rowHeight);
     auto* boxes = new QGridLayout;
-    boxes->setVerticalSpacing(4);
+    boxes->setVerticalSpacing(1);
     boxes->setHorizontalSpacing(6);
     for (int column = 0; column < 3; ++column) {
         for (int j = firstOf[column]; j < firstOf[column + 1]; ++j) {
@@ -241,6 +283,8 @@ void TableEditorView::buildColumns()
     Frame1_->setMinimumHeight(px(kColumnsFrameHeight));
 
     auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(8, 6, 8, 6);
+    main->setSpacing(4);
     main->addLayout(boxes);
     main->addWidget(list, 1);
     main->addWidget(makeButtonRow());
@@ -256,9 +300,12 @@ void TableEditorView::pull()
 
 void TableEditorView::push()
 {
+    // A box a button filled shows its field trimmed: 确认添加以上数据 pads
+    // the boxes to 14 characters, and a caret put after the blanks would
+    // type into the middle of the field ("104          5").
     for (int j = 0; j < Text1_.size(); ++j)
         if (Text1_[j]->text() != editor_.Text1[j])
-            Text1_[j]->setText(editor_.Text1[j]);
+            Text1_[j]->setText(editor_.Text1[j].trimmed());
 
     const QStringList& lines = editor_.List1;
     while (List1_->count() > lines.size())
@@ -278,10 +325,36 @@ void TableEditorView::push()
         List1_->clearSelection();
         List1_->setCurrentRow(-1);
     }
+    fitListToLines();
+}
+
+void TableEditorView::fitListToLines()
+{
+    // The window's own ranges reach far enough for its font; ours is
+    // taller, and a table of 600 records must be seen to its last line: the
+    // list and the vertical bar's range grow to hold every line, never
+    // below their own figures.
+    const WindowShape& shape = shapeOf(editor_.kind());
+    const int lines = List1_->count();
+    const int rowHeight = lines > 0 ? List1_->sizeHintForRow(0) : List1_->fontMetrics().height();
+    const int linesHeight = (lines + 1) * rowHeight;
+    const int height = std::max(px(shape.listHeight), linesHeight);
+    if (List1_->height() != height)
+        List1_->setFixedHeight(height);
+    const int overflow = linesHeight - Frame1_->height();
+    const int needed = overflow > 0 ? (overflow * kTwipsPerPixel + shape.verticalPan - 1) / shape.verticalPan : 0;
+    VScroll1_->setMaximum(std::max(shape.vertical.maximum, needed));
+}
+
+bool TableEditorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Frame1_ && event->type() == QEvent::Resize)
+        fitListToLines();
+    return QDialog::eventFilter(watched, event);
 }
 
 template <typename Rule>
-void TableEditorView::run(Rule rule)
+bool TableEditorView::run(Rule rule)
 {
     pull();
     TableEditor before = editor_;
@@ -291,15 +364,36 @@ void TableEditorView::run(Rule rule)
         editor_ = std::move(before);
         push();
         showWarning(this, e.message());
-        return;
+        return false;
     }
     push();
+    return true;
 }
 
 void TableEditorView::onAdd() { run([this] { editor_.add(); }); }
 void TableEditorView::onCha() { run([this] { editor_.cha(); }); }
-void TableEditorView::onXiu() { run([this] { editor_.xiu(); }); }
-void TableEditorView::onOk() { run([this] { editor_.ok(); }); }
+
+void TableEditorView::onXiu()
+{
+    // The boxes now hold a line of the list: nothing typed in them yet.
+    if (run([this] { editor_.xiu(); }))
+        keptBoxes_ = boxFields();
+}
+
+void TableEditorView::onOk()
+{
+    // A record placed in the list is kept there; number 0 places nothing.
+    if (run([this] { editor_.ok(); }) && editor_.firstBoxNumber() != 0)
+        keptBoxes_ = boxFields();
+}
+
+QStringList TableEditorView::boxFields() const
+{
+    QStringList fields;
+    for (int j = 1; j < Text1_.size(); ++j)
+        fields.append(Text1_[j]->text().trimmed());
+    return fields;
+}
 
 void TableEditorView::onSha()
 {
@@ -318,7 +412,46 @@ void TableEditorView::onBao()
         showWarning(this, e.message());
         return;
     }
+    savedLines_ = writtenLines(editor_.List1);
     accept();
+}
+
+bool TableEditorView::hasUnsavedChanges()
+{
+    pull();
+    return writtenLines(editor_.List1) != savedLines_;
+}
+
+bool TableEditorView::hasUnconfirmedRecord() const
+{
+    // The record number alone is no work; the fields typed are.
+    return boxFields() != keptBoxes_;
+}
+
+void TableEditorView::reject()
+{
+    const bool changed = hasUnsavedChanges();
+    const bool typed = hasUnconfirmedRecord();
+    if (changed || typed) {
+        QString question = changed ? QStringLiteral("线路“%1”的%2已修改，尚未保存。").arg(XLming_, editor_.info().title)
+                                   : QStringLiteral("线路“%1”的%2没有修改。").arg(XLming_, editor_.info().title);
+        if (typed)
+            question += QStringLiteral("\n输入框中的数据还没有按“确认添加以上数据”放入表中，保存时不包括它们；"
+                                       "要保留它们，请按“取消”。");
+        question += changed ? QStringLiteral("\n要保存修改吗？") : QStringLiteral("\n要关闭窗口吗？");
+        switch (askUnsaved(this, question)) {
+        case UnsavedAnswer::Save:
+            // Closes only when the table was written; a failure is shown
+            // and the window stays with its work.
+            onBao();
+            return;
+        case UnsavedAnswer::Stay:
+            return;
+        case UnsavedAnswer::Discard:
+            break;
+        }
+    }
+    QDialog::reject();
 }
 
 void TableEditorView::panList()
@@ -327,17 +460,17 @@ void TableEditorView::panList()
     List1_->move(-px(shape.horizontalPan * HScroll1_->value()), -px(shape.verticalPan * VScroll1_->value()));
 }
 
-void openTableEditor(QWidget* parent, const QString& FilePosition, const QString& XLming, TableKind kind)
+bool openTableEditor(QWidget* parent, const QString& FilePosition, const QString& XLming, TableKind kind)
 {
     std::optional<TableEditor> editor;
     try {
         editor.emplace(TableEditor::open(FilePosition, XLming, kind));
     } catch (const UserError& e) {
         QMessageBox::warning(parent, shapeOf(kind).caption, e.message());
-        return;
+        return false;
     }
     TableEditorView view(std::move(*editor), FilePosition, XLming, parent);
-    view.exec();
+    return view.exec() == QDialog::Accepted;
 }
 
 } // namespace quarvane

@@ -46,6 +46,22 @@ public:
     // Shows a message the work was refused with. A warning box unless
     // replaced.
     std::function<void(QWidget*, const QString&)> showWarning;
+    // Asked when the window is closed (Esc, the close box) while the list
+    // holds changes not yet saved, or the boxes fields typed and not put
+    // into the list: save the list, drop the work, or stay. A message box
+    // with 保存, 不保存 and 取消 unless replaced.
+    enum class UnsavedAnswer { Save, Discard, Stay };
+    std::function<UnsavedAnswer(QWidget*, const QString& question)> askUnsaved;
+
+    // True while the list differs from the file as last read or saved in
+    // what 保存 would write.
+    bool hasUnsavedChanges();
+    // True while the boxes hold fields typed since the window opened, or
+    // since 修改 or 确认添加以上数据 last filled them from the list.
+    bool hasUnconfirmedRecord() const;
+
+    // Esc and the close box: asks first when there are unsaved changes.
+    void reject() override;
 
     const QList<QLineEdit*>& Text1() const { return Text1_; }
     QListWidget* List1() const { return List1_; }
@@ -66,7 +82,10 @@ private:
     void push();
     // Runs one rule on the state between pull and push; a refusal is shown
     // and leaves the state as it was before the button.
-    template <typename Rule> void run(Rule rule);
+    // false when it was refused.
+    template <typename Rule> bool run(Rule rule);
+    // The fields in boxes 2..N, trimmed.
+    QStringList boxFields() const;
 
     void onAdd();
     void onCha();
@@ -75,8 +94,15 @@ private:
     void onOk();
     void onBao();
     void panList();
+    // The list holds every line, and the vertical bar reaches its last.
+    void fitListToLines();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TableEditor editor_;
+    // The lines the file holds, as 保存 would write them.
+    QStringList savedLines_;
+    // The fields of boxes 2..N as the list holds them (empty at opening).
+    QStringList keptBoxes_;
     QString FilePosition_;
     QString XLming_;
 
@@ -90,8 +116,8 @@ private:
 };
 
 // Opens the route's table of that kind in its editor and waits until the
-// window is closed. A table that cannot be read is reported in a message box
-// and no window opens.
-void openTableEditor(QWidget* parent, const QString& FilePosition, const QString& XLming, TableKind kind);
+// window is closed; true when the table was saved. A table that cannot be
+// read is reported in a message box and no window opens.
+bool openTableEditor(QWidget* parent, const QString& FilePosition, const QString& XLming, TableKind kind);
 
 } // namespace quarvane

@@ -75,6 +75,7 @@ void MeasuredPoint::zhuangcomp(Workspace& w, InverseState& state)
         if (next.Text10[cell].isEmpty())
             next.Text10[cell] = QStringLiteral("0");
     next.compute(w.tables, state);
+    next.computed_ = next.Text10;
     *this = next;
 }
 
@@ -115,11 +116,24 @@ void MeasuredPoint::record(Workspace& w, int n) const
     fitReport(w.list);
 }
 
-void MeasuredPoint::zhuangok(Workspace& w)
+void MeasuredPoint::zhuangok(Workspace& w, InverseState& state)
 {
-    record(w, firstFreeRow(w.jieguo));
+    // A result is recorded only under the measured values it was computed
+    // from. When the cells are not what 计 算 left for the values shown now,
+    // 确 定 computes first rather than refusing: the surveyor who types the
+    // next point and presses 确 定 means that point. Cells left as 计 算 made
+    // them are recorded as they stand. Without X and Y there is no point.
+    MeasuredPoint next = *this;
+    if (next.computed_ != Text10) {
+        if (Text10[4].trimmed().isEmpty() && Text10[5].trimmed().isEmpty())
+            throw UserError(QStringLiteral("没有计算桩号：请先输入实测X、Y坐标并按“计 算”。"));
+        next.zhuangcomp(w, state);
+    }
+    next.record(w, firstFreeRow(w.jieguo));
+    *this = next;
     for (std::size_t cell : {4u, 5u, 6u, 7u, 12u, 13u, 14u, 15u, 16u})
         Text10[cell].clear();
+    computed_.reset();
 }
 
 QStringList measuredTextExport(const ResultsTable& jieguo)

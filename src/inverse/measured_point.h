@@ -14,6 +14,7 @@
 #include "stakeout/result_saving.h"
 
 #include <array>
+#include <optional>
 
 namespace quarvane {
 
@@ -34,15 +35,27 @@ public:
     void zhuangcomp(Workspace& w, InverseState& state);
 
     // 确 定: records what the cells show as the next row and report line,
-    // then empties the inputs and results. Throws UserError (nothing
-    // recorded) without a computed station or when `jieguo` is full.
-    void zhuangok(Workspace& w);
+    // then empties the inputs and results. Cells that are not what 计 算
+    // left for the measured values shown now (a cell typed into since, or
+    // nothing computed) are computed first, so the record always belongs
+    // to the point on the screen. Throws UserError (nothing recorded, the
+    // cells as they were) without measured X and Y, when the computation
+    // fails or when `jieguo` is full.
+    void zhuangok(Workspace& w, InverseState& state);
+
+    // Forgets what 计 算 computed, so the next 确 定 computes again: the
+    // tables it was computed from were replaced.
+    void forgetComputation() { computed_.reset(); }
 
     // The computation alone, into the result cells, for the file run.
     void compute(RouteTables& tables, InverseState& state);
     // The recording alone into row n (the first free row; the file run
     // counts its rows itself), without emptying the cells.
     void record(Workspace& w, int n) const;
+
+private:
+    // The cells as the last 计 算 left them.
+    std::optional<MeasuredGrid> computed_;
 };
 
 // The first row of `jieguo` whose first column is empty (60001 when full).

@@ -84,7 +84,7 @@ Form1::Form1(QString FilePosition, QWidget* parent)
     };
     confirmDelete = [this] { return Dialog::ask(this); };
     openEditor = [this](TableKind kind) {
-        openTableEditor(this, state_.FilePosition, state_.names.XLming, kind);
+        return openTableEditor(this, state_.FilePosition, state_.names.XLming, kind);
     };
     launchCalculator = [] { return startCalculator(); };
     chooseSaveFile = [this] { return askSaveFile(this); };
@@ -212,8 +212,9 @@ void Form1::buildPanels(QWidget* central)
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
     HScroll1->setGeometry(0, lis->height() - kScrollBarWidth, lis->width() - kScrollBarWidth, kScrollBarWidth);
     HScroll1->setRange(0, 0);
-    HScroll1->setSingleStep(px(1685));
-    HScroll1->setPageStep(px(2680));
+    // The bar's values are twips, as the list's left edge it sets.
+    HScroll1->setSingleStep(1685);
+    HScroll1->setPageStep(2680);
     HScroll1->setFocusPolicy(Qt::StrongFocus);
     VScroll1->installEventFilter(this);
     HScroll1->installEventFilter(this);
@@ -266,8 +267,9 @@ void Form1::buildPanels(QWidget* central)
     ediret = button(Frame3, "ediret", QStringLiteral("返回线路选择"));
     rowOfButtons(Frame3, {ediok, ediret});
     connect(ediok, &QPushButton::clicked, this, [this] {
-        if (const auto kind = state_.ediok())
-            openEditor(*kind);
+        // A saved table of the loaded route is put into use at once.
+        if (const auto kind = state_.ediok(); kind && openEditor(*kind))
+            run([this] { state_.tableSaved(); });
     });
     connect(ediret, &QPushButton::clicked, this, [this] { run([this] { state_.ediret(); }); });
 

@@ -34,13 +34,14 @@ public:
     ShellState& state() { return state_; }
 
     // Seams the tests replace: how a message is shown, how a deletion is
-    // confirmed, how an editor is opened, how the calculator is started,
+    // confirmed, how an editor is opened (true: it saved its table), how
+    // the calculator is started,
     // how the save and open dialogs answer (an empty name: cancelled), how
     // the outcome of 坐标读取 is told.
     std::function<void(const QString&)> showMessage;
     std::function<void(const QString&)> showInformation;
     std::function<bool()> confirmDelete;
-    std::function<void(TableKind)> openEditor;
+    std::function<bool(TableKind)> openEditor;
     std::function<QString()> launchCalculator;
     std::function<SaveChoice()> chooseSaveFile;
     std::function<QString()> chooseOpenFile;

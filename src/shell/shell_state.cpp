@@ -196,7 +196,7 @@ void ShellState::zhuangcomp()
 void ShellState::zhuangok()
 {
     Workspace w = workspace();
-    measured.zhuangok(w);
+    measured.zhuangok(w, inverse);
     focusOn(Grid::Text10, 4);
 }
 
@@ -273,7 +273,16 @@ void ShellState::xlok()
     p.HV = p.lis = false;
     screen.reset();
     emptyList();
+    useTables(std::move(loaded), name);
+}
+
+void ShellState::useTables(RouteTables loaded, const QString& route)
+{
     tables = std::move(loaded);
+    loadedRoute = route;
+    single.forgetComputation();
+    measured.forgetComputation();
+    structure.forgetComputation();
 }
 
 void ShellState::xladd()
@@ -357,6 +366,23 @@ std::optional<TableKind> ShellState::ediok() const
     if (content != ListContent::Tables || selected < 0 || selected > 3)
         return std::nullopt;
     return kAllKinds[selected];
+}
+
+void ShellState::tableSaved()
+{
+    const QString route = names.XLming;
+    if (route.isEmpty() || route != loadedRoute)
+        return;
+    RouteTables loaded;
+    try {
+        loaded = loadRouteTables(FilePosition, route);
+    } catch (const UserError& e) {
+        throw UserError(e.message()
+                        + QStringLiteral("\n\n参数表已保存，但线路“%1”无法载入：计算仍使用保存前载入的参数。"
+                                         "请改正参数表后，在“选择线路”中选中该线路并按“确定”重新载入。")
+                              .arg(route));
+    }
+    useTables(std::move(loaded), route);
 }
 
 void ShellState::ediret()

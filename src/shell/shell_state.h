@@ -67,6 +67,7 @@ public:
     QString Text2;                 // the new-route name box
     RouteNames names;              // XLming and its four file names
     RouteTables tables;            // the loaded route
+    QString loadedRoute;           // its name, empty before a route is loaded
     std::optional<ComputingScreen> screen;   // the computing screen shown
     Focus focus = Focus::None;
     FocusTarget focusCell;
@@ -138,6 +139,12 @@ public:
 
     // Table list buttons: the table of the selected line, none without one.
     std::optional<TableKind> ediok() const;
+    // After the editor opened by 编辑线路参数 saved its table: when the
+    // route named by XLming is the loaded one, its four tables are loaded
+    // again and put into use at once. All or nothing, as 确定 loads: when
+    // they no longer load, the tables in use stay and a UserError says that
+    // the route must be confirmed again once the table is fixed.
+    void tableSaved();
     void ediret();
 
     // List panel.
@@ -151,6 +158,9 @@ public:
 
 private:
     Workspace workspace();
+    // Puts a route's tables into use; what the screens computed from the
+    // tables before is computed again by their next 确 定.
+    void useTables(RouteTables loaded, const QString& route);
     void focusOn(Grid grid, int index);
     void closeForwardScreen();
     void fillRoutes();

@@ -12,7 +12,6 @@
 namespace quarvane {
 namespace {
 
-constexpr double kCellPoints = 12;
 constexpr double kButtonPoints = 10.5;
 
 const char* gridName(Grid grid)
@@ -92,7 +91,7 @@ QLineEdit* EntryGridView::addCell(QWidget* frame, Grid grid, int index, QString&
 {
     auto* edit = new QLineEdit(frame);
     edit->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(gridName(grid))).arg(index));
-    edit->setFont(songFont(kCellPoints, role.caption));
+    edit->setFont(cellFont(role.caption));
     if (role.caption) {
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
@@ -195,6 +194,15 @@ bool EntryGridView::cellKey(Grid grid, int index, int key)
 bool EntryGridView::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonRelease && watched == clickedInto_) {
+        // The click that brought the focus placed the caret after the
+        // cell selected its text; select it again once the click is over,
+        // as focus by keyboard leaves it.
+        clickedInto_ = nullptr;
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit->hasFocus() && !edit->hasSelectedText())
+            edit->setSelection(0, kSelectionLength);
+        return QObject::eventFilter(watched, event);
+    }
     if (type != QEvent::FocusIn && type != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
 
@@ -206,6 +214,8 @@ bool EntryGridView::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             cell->first->setSelection(0, kSelectionLength);
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                clickedInto_ = cell->first;
             return false;
         }
         return cellKey(c.grid, c.index, static_cast<QKeyEvent*>(event)->key());

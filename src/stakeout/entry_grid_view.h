@@ -126,6 +126,7 @@ private:
     std::function<SaveChoice()> chooseSaveFile_;
     std::map<QLineEdit*, Cell> cells_;
     std::map<std::pair<Grid, int>, QLineEdit*> boxes_;
+    QLineEdit* clickedInto_ = nullptr;   // a cell the mouse gave the focus, until the click ends
     QList<QPushButton*> buttons_;
 };
 

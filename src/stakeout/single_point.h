@@ -5,6 +5,8 @@
 
 #include "stakeout/forward_screen.h"
 
+#include <optional>
+
 namespace quarvane {
 
 class SinglePoint {
@@ -19,13 +21,30 @@ public:
     void comp1(Workspace& w);
 
     // 确 定: records the grid as the next group of three rows of `jieguo`
-    // and appends one to three report lines. Throws UserError (nothing
-    // recorded) without a station, when `jieguo` or the report is full, or
-    // when a field does not fit the report's columns.
+    // and appends one to three report lines. A grid that is not the one
+    // 计 算 left for the cells and median half-widths shown now (a cell
+    // typed into since, or nothing computed) is computed first, so the
+    // record always belongs to the inputs on the screen. Throws UserError
+    // (nothing recorded, the grid as it was) without a station, when the
+    // computation fails, when `jieguo` or the report is full, or when a
+    // field does not fit the report's columns.
     void ok11(Workspace& w);
 
     // Empties the input and result cells (captions and cell 8 stay).
     void clearCells();
+
+    // Forgets what 计 算 computed, so the next 确 定 computes again: the
+    // tables it was computed from were replaced.
+    void forgetComputation() { computed_.reset(); }
+
+private:
+    // What the last 计 算 left: the grid and the median half-widths it was
+    // computed with.
+    struct Computed {
+        StakeGrid grid;
+        MedianGrid Text13;
+    };
+    std::optional<Computed> computed_;
 };
 
 } // namespace quarvane

@@ -84,11 +84,26 @@ void StructureScreen::jiegoucomp(Workspace& w)
             g[std::size_t(cell)].clear();
     Text11 = in;
     Text12 = g;
-    computed_ = s.station;
+    computed_ = Computed{Text11, Text12, s.station};
 }
 
 void StructureScreen::jiegouok(Workspace& w)
 {
+    // A result is recorded only under the inputs it was computed from. When
+    // the grid is not what 计 算 left for the inputs shown now, 确 定
+    // computes first rather than refusing: the surveyor who types the next
+    // structure and presses 确 定 means that structure. A grid left as 计 算
+    // made it is recorded as it stands. Without a station there is nothing
+    // to compute.
+    if (!computed_ || computed_->Text11 != Text11 || computed_->Text12 != Text12) {
+        if (Text11[6].trimmed().isEmpty())
+            throw UserError(QStringLiteral("没有计算结果：请先输入桩号并按“计 算”。"));
+        StructureScreen next = *this;
+        next.jiegoucomp(w);
+        next.jiegouok(w);
+        *this = next;
+        return;
+    }
     int n = 1;
     while (n <= kResultRows && !w.jieguo(n, 1).isEmpty())
         n += 8;
@@ -96,12 +111,9 @@ void StructureScreen::jiegouok(Workspace& w)
         throw UserError(QStringLiteral("结果表已满：最多记录%1个结构物。请先保存结果，再重新打开本界面。").arg(kResultRows / 8));
     // The station cell of station 0 is shown empty: the computed station
     // stands behind it.
-    std::optional<double> station = fullNumber(Text12[5]);
-    if (!station && Text12[5].trimmed().isEmpty())
-        station = computed_;
-    if (!station)
-        throw UserError(QStringLiteral("没有计算结果：请先按“计 算”。"));
-    const QString Khao = stationNotation(*station);
+    // The station cell of station 0 is shown empty: the computed station
+    // stands behind it.
+    const QString Khao = stationNotation(fullNumber(Text12[5]).value_or(computed_->station));
 
     QStringList lines;
     lines.append(structureField(QString::number(n)) + structureField(Khao) + structureField(Text12[6])

@@ -37,13 +37,27 @@ public:
     void jiegoucomp(Workspace& w);
 
     // 确 定: records the grid as the next block and its report lines, then
-    // empties the inputs and results. A structure at station 0 is recorded
-    // as K00+000.000. Throws UserError (nothing recorded) without a
-    // computed structure or when `jieguo` is full.
+    // empties the inputs and results. A grid that is not what 计 算 left for
+    // the inputs shown now (a cell typed into since, or nothing computed) is
+    // computed first, so the record always belongs to the inputs on the
+    // screen. A structure at station 0 is recorded as K00+000.000. Throws
+    // UserError (nothing recorded, the cells as they were) without a
+    // station, when the computation fails or when `jieguo` is full.
     void jiegouok(Workspace& w);
 
+    // Forgets what 计 算 computed, so the next 确 定 computes again: the
+    // tables it was computed from were replaced.
+    void forgetComputation() { computed_.reset(); }
+
 private:
-    std::optional<double> computed_;   // the station of the grid's points
+    // What the last 计 算 left: its inputs, its grid and the station of
+    // the grid's points (whose cell is empty for station 0).
+    struct Computed {
+        StructureInputs Text11;
+        StructureGrid Text12;
+        double station;
+    };
+    std::optional<Computed> computed_;
 };
 
 // The structure layout of the text export (points numbered without the

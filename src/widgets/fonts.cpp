@@ -50,4 +50,11 @@ QFont reportFont(double pointSize)
     return font;
 }
 
+QFont cellFont(bool bold)
+{
+    QFont font = reportFont(kCellPoints);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace quarvane

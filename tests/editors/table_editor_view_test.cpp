@@ -4,6 +4,7 @@
 #include "text/fields.h"
 
 #include "support/app_dir.h"
+#include "support/window_input.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TEST_F(EditorWindow, ARecordTypedIntoTheBoxesIsConfirmedAndSaved)
                            QStringLiteral("起点") + QString(12 + 3 * 14, u' ');
     ASSERT_EQ(record.size(), 16 * kFieldWidth);
     EXPECT_EQ(items(v.List1()), (QStringList{cap, record}));
-    EXPECT_EQ(v.Text1()[2]->text(), QStringLiteral("12.5") + QString(10, u' '));   // the box shows the padded text
+    EXPECT_EQ(v.Text1()[2]->text(), QStringLiteral("12.5"));   // the box shows the field trimmed
     click("bao");
     EXPECT_EQ(v.result(), QDialog::Accepted);
     EXPECT_FALSE(v.isVisible());
@@ -150,7 +151,72 @@ TEST_F(EditorWindow, ARecordTypedIntoTheBoxesIsConfirmedAndSaved)
     EXPECT_EQ(dir.read(demoFile(TableKind::Pin)), gbk(cap + "\r\n" + record + "\r\n"));
 }
 
-TEST_F(EditorWindow, ClosingWithTheCloseBoxLeavesTheFileUnchanged)
+// A confirmed record's boxes show their fields trimmed: typing at the end
+// of a box continues the field, never after blanks inside it.
+TEST_F(EditorWindow, TheBoxesShowTrimmedFieldsSoEditingContinuesThem)
+{
+    TableEditorView& v = openWith(TableKind::Shu, {caption(TableKind::Shu)});
+    click("add");
+    type(1, QStringLiteral("104"));
+    click("ok");
+    EXPECT_EQ(v.Text1()[1]->text(), QStringLiteral("104"));
+    EXPECT_EQ(v.Text1()[0]->text(), QStringLiteral("1"));
+    QTest::mouseClick(v.Text1()[1], Qt::LeftButton, {}, v.Text1()[1]->rect().center() + QPoint(40, 0));
+    QTest::keyClick(v.Text1()[1], Qt::Key_End);
+    QTest::keyClick(v.Text1()[1], '5');
+    click("ok");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(recordField(v.List1()->item(1)->text(), 2), QStringLiteral("1045"));
+}
+
+// A table of 600 records is seen to its last line with the vertical bar at
+// its maximum, in each of the four windows.
+TEST_F(EditorWindow, TheVerticalBarReachesTheLastRecordOfAFullTable)
+{
+    for (TableKind kind : kAllKinds) {
+        QStringList lines{caption(kind)};
+        for (int k = 1; k <= kMaxRecords; ++k) {
+            QString line = padField(QString::number(k));
+            for (int j = 2; j <= tableInfo(kind).fieldCount; ++j)
+                line += padField(QString::number(k * 10 + j));
+            lines.append(line);
+        }
+        TableEditorView& v = openWith(kind, lines);
+        QScrollBar* bar = v.VScroll1();
+        bar->setValue(bar->maximum());
+        const QListWidgetItem* last = v.List1()->item(kMaxRecords);
+        ASSERT_NE(last, nullptr);
+        const QRect rect = v.List1()->visualItemRect(last).translated(v.List1()->viewport()->mapTo(v.Frame1(), QPoint()));
+        EXPECT_TRUE(rect.top() >= 0 && rect.bottom() < v.Frame1()->height())
+            << v.windowTitle().toStdString() << ": line " << kMaxRecords << " at " << rect.top() << ".." << rect.bottom()
+            << ", the frame 0.." << v.Frame1()->height();
+        // The lines fit in the list itself.
+        EXPECT_LE(rect.bottom(), v.List1()->height() + v.List1()->y() + v.List1()->viewport()->y());
+    }
+}
+
+// Every editor window, and the deletion question, fits a 1366 x 768 screen
+// with room for a title bar and a task bar; every button lies inside it.
+TEST_F(EditorWindow, EveryWindowFitsA1366By768Screen)
+{
+    constexpr int kUsableWidth = 1366 - 16, kUsableHeight = 768 - 88;
+    for (TableKind kind : kAllKinds) {
+        TableEditorView& v = open(kind);
+        const std::string name = v.windowTitle().toStdString();
+        EXPECT_LE(v.sizeHint().width(), kUsableWidth) << name;
+        EXPECT_LE(v.sizeHint().height(), kUsableHeight) << name;
+        EXPECT_LE(v.height(), kUsableHeight) << name;
+        for (const QPushButton* b : v.findChildren<QPushButton*>())
+            EXPECT_TRUE(v.rect().contains(QRect(b->mapTo(&v, QPoint()), b->size()))) << name << ' ' << b->text().toStdString();
+        for (const QLineEdit* box : v.Text1())
+            EXPECT_TRUE(v.rect().contains(QRect(box->mapTo(&v, QPoint()), box->size()))) << name;
+    }
+    Dialog d;
+    EXPECT_LE(d.sizeHint().height(), kUsableHeight);
+    EXPECT_LE(d.sizeHint().width(), kUsableWidth);
+}
+
+TEST_F(EditorWindow, ClosingWithTheCloseBoxAndNotSavingLeavesTheFileUnchanged)
 {
     const QByteArray before = dir.read(demoFile(TableKind::Shu));
     TableEditorView& v = open(TableKind::Shu);
@@ -161,9 +227,128 @@ TEST_F(EditorWindow, ClosingWithTheCloseBoxLeavesTheFileUnchanged)
     type(1, QStringLiteral("9999"));
     click("ok");
     ASSERT_NE(items(v.List1()), TableEditor::open(dir.path(), kDemo, TableKind::Shu).List1);
+    test::answerNextMessageBox(QStringLiteral("不保存"));
     v.close();
+    EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(v.result(), QDialog::Rejected);
     EXPECT_EQ(dir.read(demoFile(TableKind::Shu)), before);
+}
+
+// Esc and the close box never drop changes silently: they ask 保存, 不保存
+// or 取消 in a message box. 取消 stays, 保存 saves and closes; with nothing
+// changed (or the changes undone) the window closes without asking.
+TEST_F(EditorWindow, ClosingWithChangesNotSavedAsksFirst)
+{
+    const QString cap = caption(TableKind::Pin);
+    const QByteArray before = dir.read(demoFile(TableKind::Pin));
+    TableEditorView& v = open(TableKind::Pin);
+    QPointer<TableEditorView> alive(&v);
+
+    // Nothing changed: Esc closes at once, as the close box does.
+    int asked = 0;
+    const auto ask = v.askUnsaved;
+    v.askUnsaved = [&asked](QWidget*, const QString&) {
+        ++asked;
+        return TableEditorView::UnsavedAnswer::Stay;
+    };
+    QTest::keyClick(&v, Qt::Key_Escape);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(asked, 0);
+
+    // A record confirmed into the list: Esc asks; 取消 keeps the window and
+    // the work.
+    v.askUnsaved = ask;
+    v.show();
+    click("add");
+    type(1, QStringLiteral("9999"));
+    click("ok");
+    const QStringList edited = items(v.List1());
+    QString question;
+    test::answerNextMessageBox(QStringLiteral("取消"), &question);
+    QTest::keyClick(v.Text1()[1], Qt::Key_Escape);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(items(v.List1()), edited);
+    EXPECT_EQ(question, QStringLiteral("线路“演示线路”的平曲线参数已修改，尚未保存。\n要保存修改吗？"));
+    EXPECT_EQ(dir.read(demoFile(TableKind::Pin)), before);
+
+    // The close box, answered 保存: saved, then closed.
+    test::answerNextMessageBox(QStringLiteral("保存"));
+    v.close();
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(v.result(), QDialog::Accepted);
+    EXPECT_EQ(TableEditor::open(dir.path(), kDemo, TableKind::Pin).List1, edited);
+
+    // A change undone is no change.
+    TableEditorView& again = open(TableKind::Cho);
+    again.askUnsaved = [&asked](QWidget*, const QString&) {
+        ++asked;
+        return TableEditorView::UnsavedAnswer::Stay;
+    };
+    select(1);
+    click("cha");
+    ASSERT_EQ(again.List1()->item(1)->text(), QString());
+    again.List1()->setCurrentRow(1);
+    again.confirmDelete = [](QWidget*) { return true; };
+    click("sha");
+    again.close();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(asked, 0);
+}
+
+// Fields typed into the boxes and not yet put into the list are work too:
+// closing asks, and says that 保存 leaves them out. Boxes filled by 修改 or
+// by a confirmed record are not.
+TEST_F(EditorWindow, ClosingWithFieldsTypedButNotConfirmedAsks)
+{
+    TableEditorView& v = open(TableKind::Shu);
+    int asked = 0;
+    QString question;
+    v.askUnsaved = [&](QWidget*, const QString& text) {
+        ++asked;
+        question = text;
+        return TableEditorView::UnsavedAnswer::Stay;
+    };
+    select(2);
+    click("xiu");
+    click("add");   // a number proposed: nothing typed yet
+    v.close();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(v.isVisible());
+
+    v.show();
+    type(2, QStringLiteral("123.5"));
+    QTest::keyClick(v.Text1()[2], Qt::Key_Escape);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_TRUE(question.contains(QStringLiteral("没有修改"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("还没有按“确认添加以上数据”放入表中"))) << question.toStdString();
+
+    v.askUnsaved = [&](QWidget*, const QString&) {
+        ++asked;
+        return TableEditorView::UnsavedAnswer::Discard;
+    };
+    v.close();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(v.isVisible());
+}
+
+// 保存 in the question closes only when the table was written.
+TEST_F(EditorWindow, SavingOnCloseThatFailsKeepsTheWindowOpen)
+{
+    const TableEditor editor = TableEditor::open(dir.path(), kDemo, TableKind::Cho);
+    view = std::make_unique<TableEditorView>(editor, dir.path() + QStringLiteral("/没有这个目录"), kDemo);
+    view->showWarning = [this](QWidget*, const QString& message) { warnings.append(message); };
+    view->show();
+    click("add");
+    click("ok");
+    test::answerNextMessageBox(QStringLiteral("保存"));
+    view->close();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(warnings.size(), 1);
+    test::answerNextMessageBox(QStringLiteral("不保存"));
+    view->close();
+    EXPECT_FALSE(view->isVisible());
 }
 
 TEST_F(EditorWindow, DeleteAsksFirstAndDoesNothingUnlessConfirmed)

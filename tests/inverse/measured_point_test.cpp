@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quarvane {
 namespace {
 
@@ -51,7 +53,7 @@ TEST(MeasuredPoint, ComputesThenRecordsARow)
     EXPECT_EQ(m.Text10[14], "-0.14");
     EXPECT_EQ(m.Text10[16], "12");
     EXPECT_TRUE(f.List1.isEmpty());
-    m.zhuangok(f.w);
+    m.zhuangok(f.w, f.state);
     const char* row[] = {"1", "3456850.000", "512008.000", "108.500", "K00+850.000", "8.000", "108.360", "-0.140", "12.000"};
     for (int c = 1; c <= 9; ++c)
         EXPECT_EQ(f.jieguo(1, c).toStdString(), row[c - 1]) << c;
@@ -66,17 +68,71 @@ TEST(MeasuredPoint, ComputesThenRecordsARow)
     m.Text10[4] = "3457000";
     m.Text10[5] = "512000";
     m.zhuangcomp(f.w, f.state);
-    m.zhuangok(f.w);
+    m.zhuangok(f.w, f.state);
     EXPECT_EQ(f.jieguo(2, 4), "");
     EXPECT_EQ(f.jieguo(2, 5), "K01+000.000");
     EXPECT_EQ(f.List1[2].mid(42, 14), QString(14, u' '));
+}
+
+// 确 定 records only what 计 算 computed from the cells shown now: a point
+// typed (or a result overwritten) after 计 算, or typed without it, is
+// computed first; cells left as 计 算 made them are recorded as they stand.
+TEST(MeasuredPoint, ConfirmRecordsOnlyWhatWasComputedFromTheCellsShown)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MeasuredPoint&)> afterCompute;
+        const char* X;
+        const char* station;
+        const char* offset;
+        const char* designElevation;
+    };
+    const Case cases[] = {
+        {"unchanged", [](MeasuredPoint&) {}, "3456850.000", "K00+850.000", "8.000", "108.360"},
+        {"X typed after", [](MeasuredPoint& m) { m.Text10[4] = "3457000"; }, "3457000.000", "K01+000.000", "8.000",
+         "109.860"},
+        {"Y typed after", [](MeasuredPoint& m) { m.Text10[5] = "511995"; }, "3456850.000", "K00+850.000", "-5.000",
+         "108.420"},
+        {"result overwritten", [](MeasuredPoint& m) { m.Text10[13] = "999"; }, "3456850.000", "K00+850.000", "8.000",
+         "108.360"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        MeasuredPoint m;
+        m.Text10[4] = "3456850";
+        m.Text10[5] = "512008";
+        m.Text10[12] = "108.5";
+        m.zhuangcomp(f.w, f.state);
+        c.afterCompute(m);
+        m.zhuangok(f.w, f.state);
+        EXPECT_EQ(f.jieguo(1, 2), c.X) << c.what;
+        EXPECT_EQ(f.jieguo(1, 5), c.station) << c.what;
+        EXPECT_EQ(f.jieguo(1, 6), c.offset) << c.what;
+        EXPECT_EQ(f.jieguo(1, 7), c.designElevation) << c.what;
+        EXPECT_TRUE(f.List1[1].contains(c.station)) << c.what;
+    }
+
+    // Typed without 计 算: computed on 确 定.
+    Fixture f;
+    MeasuredPoint m;
+    m.Text10[4] = "3457000";
+    m.Text10[5] = "512000";
+    m.zhuangok(f.w, f.state);
+    EXPECT_EQ(f.jieguo(1, 5), "K01+000.000");
+    EXPECT_EQ(f.jieguo(1, 6), "0.000");
+    // A point that cannot be computed records nothing and keeps its cells.
+    m.Text10[4] = "3456850";
+    m.Text10[5] = "51200八";
+    EXPECT_THROW(m.zhuangok(f.w, f.state), UserError);
+    EXPECT_EQ(f.jieguo(2, 1), "");
+    EXPECT_EQ(m.Text10[5], "51200八");
 }
 
 TEST(MeasuredPoint, Refusals)
 {
     Fixture f;
     MeasuredPoint m;
-    EXPECT_THROW(m.zhuangok(f.w), UserError);   // nothing computed
+    EXPECT_THROW(m.zhuangok(f.w, f.state), UserError);   // nothing computed
     m.Text10[4] = "3456850";
     m.Text10[5] = "51200八";
     EXPECT_THROW(m.zhuangcomp(f.w, f.state), UserError);
@@ -97,7 +153,7 @@ TEST(MeasuredPoint, SavesTextAndWorkbook)
         m.Text10[5] = "512003";
         m.Text10[12] = "100";
         m.zhuangcomp(f.w, f.state);
-        m.zhuangok(f.w);
+        m.zhuangok(f.w, f.state);
     }
     test::AppDir dir;
     saveMeasuredResults(dir.path(), f.jieguo, SaveChoice{dir.file("p.csv"), 4});
@@ -184,7 +240,7 @@ TEST(CoordinateFile, RecordsEveryGoodPointAndReportsTheRest)
     m.Text10[4] = "3456500";
     m.Text10[5] = "512000";
     m.zhuangcomp(f.w, f.state);
-    m.zhuangok(f.w);
+    m.zhuangok(f.w, f.state);
     EXPECT_EQ(f.jieguo(5, 1), "5");
 }
 

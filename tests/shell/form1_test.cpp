@@ -1,6 +1,9 @@
 // The main window driven through its real widgets.
 #include "shell/form1.h"
 
+#include "editors/table_editor_view.h"
+#include "text/number_text.h"
+
 #include "support/app_dir.h"
 #include "support/window_input.h"
 
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace quarvane {
@@ -27,7 +31,10 @@ struct Window {
     {
         form.showMessage = [this](const QString& m) { messages.append(m); };
         form.confirmDelete = [this] { return answer; };
-        form.openEditor = [this](TableKind kind) { editors.append(kind); };
+        form.openEditor = [this](TableKind kind) {
+            editors.append(kind);
+            return false;
+        };
         form.launchCalculator = [] { return QString(); };
         form.chooseOpenFile = [] { return QString(); };
         form.showInformation = [this](const QString& m) { messages.append(m); };
@@ -64,6 +71,9 @@ TEST(Form1, StartsOnTheRouteListAtItsFixedSize)
     EXPECT_FALSE(w.form.add->isVisible());
     EXPECT_TRUE(w.form.Label1->isVisible());
     EXPECT_EQ(w.form.List1->height(), 4830 / 15);
+    // It fits a 1366 x 768 screen with its title bar and a task bar.
+    EXPECT_LE(w.form.width(), 1366 - 16);
+    EXPECT_LE(w.form.height(), 768 - 78);
 }
 
 TEST(Form1, MenuItemsShowTheirScreens)
@@ -173,6 +183,50 @@ TEST(Form1, ConfirmingARouteAndOpeningItsTables)
     EXPECT_GE(f.state().tables.yaosup.records(), 4);
 }
 
+// Through the real editor: the loaded route's horizontal table, its first
+// intersection point moved and saved, is in use as soon as the editor
+// closes. A route that no longer loads keeps the tables in use and says so.
+TEST(Form1, ATableSavedInItsEditorIsInUseAtOnce)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    Window w(dir);
+    Form1& f = w.form;
+    f.openEditor = [&f](TableKind kind) {
+        return openTableEditor(&f, f.state().FilePosition, f.state().names.XLming, kind);
+    };
+    // Moves the first intersection point 1000 m along X, then 保存.
+    const auto editFirstPoint = [] {
+        QTimer::singleShot(0, [] {
+            auto* editor = qobject_cast<TableEditorView*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->List1()->setCurrentRow(1);
+            QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("xiu")), Qt::LeftButton);
+            QLineEdit* X = editor->Text1()[14];
+            X->setText(QString::number(lenientNumber(X->text()) + 1000, 'f', 4));
+            QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+            QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("bao")), Qt::LeftButton);
+        });
+    };
+    w.select(0);
+    w.click(f.xlok);
+    const double X1 = lenientNumber(f.state().tables.yaosup(1, 15));
+    f.choose->trigger();
+    w.select(0);
+    w.click(f.xledi);
+    w.select(0);
+    editFirstPoint();
+    w.click(f.ediok);
+    EXPECT_NEAR(lenientNumber(f.state().tables.yaosup(1, 15)), X1 + 1000, 1e-6);
+    EXPECT_TRUE(w.messages.isEmpty());
+
+    QFile::remove(dir.file(QStringLiteral("线路参数/演示线路.cho")));
+    editFirstPoint();
+    w.click(f.ediok);
+    EXPECT_NEAR(lenientNumber(f.state().tables.yaosup(1, 15)), X1 + 1000, 1e-6);
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages[0].contains(QStringLiteral("计算仍使用保存前载入的参数")));
+}
+
 TEST(Form1, TheListPanelScrollsAndKeepsTheFocus)
 {
     AppDir dir;
@@ -187,6 +241,12 @@ TEST(Form1, TheListPanelScrollsAndKeepsTheFocus)
     EXPECT_EQ(f.List1->y(), -480 / 15);
     EXPECT_TRUE(f.List1->hasFocus());
     f.xyin->trigger();
+    // Its steps are in twips like its values: one step moves the list
+    // 1685 twips, a page 2680.
+    EXPECT_EQ(f.HScroll1->singleStep(), 1685);
+    EXPECT_EQ(f.HScroll1->pageStep(), 2680);
+    f.HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(f.List1->x(), -1685 / 15);
     f.HScroll1->setValue(150);
     EXPECT_EQ(f.List1->x(), -150 / 15);
     f.HScroll1->setFocus();

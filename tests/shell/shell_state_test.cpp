@@ -1,5 +1,6 @@
 #include "editors/table_editor.h"
 #include "shell/shell_state.h"
+#include "text/number_text.h"
 #include "text/user_error.h"
 
 #include "support/app_dir.h"
@@ -196,6 +197,70 @@ TEST(ShellState, ACatalogueLineThatCannotBeARouteLeadsNowhere)
     const TableEditor editor(TableKind::Pin, {QStringLiteral("标题")});
     EXPECT_THROW(editor.bao(s.FilePosition, s.names.XLming), UserError);
     EXPECT_EQ(dir.read("外.pin"), outside);
+}
+
+// Saves the route's horizontal table with every intersection point moved
+// `dx` metres along X, as its editor does.
+void moveIntersectionPoints(const QString& FilePosition, const QString& route, double dx)
+{
+    TableEditor pin = TableEditor::open(FilePosition, route, TableKind::Pin);
+    for (int k = 1; k < pin.List1.size(); ++k) {
+        pin.selected = k;
+        pin.xiu();
+        pin.Text1[14] = QString::number(lenientNumber(pin.Text1[14]) + dx, 'f', 4);
+        pin.ok();
+    }
+    pin.bao(FilePosition, route);
+}
+
+// A table of the loaded route saved in its editor is put into use at once,
+// and a point computed before is computed again by 确 定. When the route no
+// longer loads, the tables in use stay and the message says to confirm the
+// route again. Saving another route's table changes nothing in use.
+TEST(ShellState, ASavedTableOfTheLoadedRouteIsPutIntoUse)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    const QString demo = QStringLiteral("演示线路");
+    ShellState s(dir.path());
+    s.startUp();
+    s.selected = 0;
+    s.xlok();
+    const double X1 = lenientNumber(s.tables.yaosup(1, 15));
+    s.openScreen(ComputingScreen::point);
+    s.single.Text1[6] = QStringLiteral("500");
+    s.comp1();
+    const double before = lenientNumber(s.single.Text1[9]);
+
+    // 编辑线路参数 on the loaded route, its horizontal table saved.
+    s.choose();
+    s.selected = 0;
+    s.xledi();
+    moveIntersectionPoints(dir.path(), demo, 1000);
+    s.tableSaved();
+    EXPECT_NEAR(lenientNumber(s.tables.yaosup(1, 15)), X1 + 1000, 1e-6);
+    s.openScreen(ComputingScreen::point);
+    s.ok11();
+    EXPECT_NEAR(lenientNumber(s.jieguo(1, 4)), before + 1000, 0.0015);
+
+    // The route's vertical table gone: the saved table cannot be put into
+    // use with it; the tables in use stay.
+    QFile::remove(dir.file(QStringLiteral("线路参数/演示线路.shu")));
+    moveIntersectionPoints(dir.path(), demo, 1000);
+    try {
+        s.tableSaved();
+        ADD_FAILURE() << "no message";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("演示线路.shu"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("计算仍使用保存前载入的参数"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("按“确定”重新载入"))) << e.what();
+    }
+    EXPECT_NEAR(lenientNumber(s.tables.yaosup(1, 15)), X1 + 1000, 1e-6);
+    EXPECT_GE(s.tables.yaosus.records(), 1);
+
+    // Another route's table: the loaded tables stay as they are.
+    s.names = RouteNames::of(QStringLiteral("别的线路"));
+    s.tableSaved();
+    EXPECT_NEAR(lenientNumber(s.tables.yaosup(1, 15)), X1 + 1000, 1e-6);
 }
 
 TEST(ShellState, TheTableList)

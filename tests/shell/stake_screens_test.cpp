@@ -336,6 +336,42 @@ TEST(StakeScreens, TheGridsFitTheirFrames)
     test::expectLaidOut(f.inputpiliang1, test::visiblePart(f.inputpiliang1, f.out2));
 }
 
+// Every cell of every computing screen shows a whole field of 14
+// characters: a Y coordinate with its zone prefix, a negative station, a
+// structure corner far away. A click into a cell selects its text as the
+// focus by keyboard does.
+TEST(StakeScreens, EveryCellShowsFourteenCharactersAndAClickSelectsThem)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    Window w(dir);
+    Form1& f = w.form;
+    const QString texts[] = {QStringLiteral("39509836.662"), QStringLiteral("-39509836.6625"),
+                             QStringLiteral("2000003426.599"), QStringLiteral("K123+456.789"),
+                             QStringLiteral("88888888888888")};
+    for (QFrame* frame : {f.Frame6, f.out1, f.inputpiliang1, f.out2, f.zhuang, f.Frame5})
+        for (QLineEdit* box : frame->findChildren<QLineEdit*>()) {
+            const std::string name = box->objectName().toStdString();
+            if (box->isReadOnly()) {
+                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), test::textRoom(box)) << name;
+                continue;
+            }
+            for (const QString& text : texts)
+                EXPECT_LE(box->fontMetrics().horizontalAdvance(text), test::textRoom(box))
+                    << name << " cuts off " << text.toStdString();
+        }
+
+    f.point->trigger();
+    w.v.Text1[6]->setText(QStringLiteral("1234.5"));
+    w.v.Text1[14]->setText(QStringLiteral("12"));
+    QTest::mouseClick(w.v.Text1[6], Qt::LeftButton, {}, QPoint(w.v.Text1[6]->width() / 2, w.v.Text1[6]->height() / 2));
+    EXPECT_TRUE(focusedAndSelected(w.v.Text1[6]));
+    QTest::mouseClick(w.v.Text1[14], Qt::LeftButton, {}, QPoint(4, w.v.Text1[14]->height() / 2));
+    EXPECT_TRUE(focusedAndSelected(w.v.Text1[14]));
+    // A click into the cell that has the focus places the caret.
+    QTest::mouseClick(w.v.Text1[14], Qt::LeftButton, {}, QPoint(w.v.Text1[14]->width() - 4, w.v.Text1[14]->height() / 2));
+    EXPECT_FALSE(w.v.Text1[14]->hasSelectedText());
+}
+
 // The welcome title lies under the computing screens' panels: nothing of
 // it shows in the margin of the batch grid, where the batch range's frame
 // ends and the grid's frame begins.

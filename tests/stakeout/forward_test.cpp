@@ -108,6 +108,64 @@ TEST(SinglePoint, ConfirmingRecordsGroupsAndNumberedLines)
     EXPECT_EQ(f.jieguo(5, 3), "");
 }
 
+// 确 定 records only what 计 算 computed from the cells shown now. After a
+// cell was typed into, or without 计 算, it computes first; the group and
+// lines it records are those of computing the cells shown, then confirming.
+TEST(SinglePoint, ConfirmRecordsOnlyWhatWasComputedFromTheCellsShown)
+{
+    struct Case {
+        const char* what;
+        bool computeFirst;
+        std::function<void(Fixture&, SinglePoint&)> thenType;
+    };
+    const Case cases[] = {
+        {"station typed after", true, [](Fixture&, SinglePoint& s) { s.Text1[6] = "120"; }},
+        {"left offset typed after", true, [](Fixture&, SinglePoint& s) { s.Text1[14] = "9"; }},
+        {"right offset emptied after", true, [](Fixture&, SinglePoint& s) { s.Text1[20].clear(); }},
+        {"median changed after", true, [](Fixture& f, SinglePoint&) { f.Text13[1] = "1.5"; }},
+        {"result overwritten", true, [](Fixture&, SinglePoint& s) { s.Text1[11] = "1"; }},
+        {"not computed", false, [](Fixture&, SinglePoint& s) { s.Text1[6] = "120"; }},
+        {"unchanged", true, [](Fixture&, SinglePoint&) {}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        SinglePoint s;
+        s.Text1[6] = "50";
+        s.Text1[14] = "4";
+        s.Text1[20] = "6";
+        if (c.computeFirst)
+            s.comp1(f.w);
+        c.thenType(f, s);
+
+        // What the cells shown now give when computed and confirmed.
+        Fixture expected;
+        expected.Text13 = f.Text13;
+        SinglePoint fresh;
+        for (std::size_t cell : {6u, 14u, 20u})
+            fresh.Text1[cell] = s.Text1[cell];
+        fresh.comp1(expected.w);
+        fresh.ok11(expected.w);
+
+        s.ok11(f.w);
+        for (int r = 1; r <= 3; ++r)
+            for (int col = 1; col <= 6; ++col)
+                EXPECT_EQ(f.jieguo(r, col), expected.jieguo(r, col)) << c.what << " row " << r << " column " << col;
+        EXPECT_EQ(f.List1, expected.List1) << c.what;
+    }
+
+    // The station typed after 计 算 is recorded with its own coordinates,
+    // not those of the station computed before.
+    Fixture f;
+    SinglePoint s;
+    s.Text1[6] = "10";
+    s.comp1(f.w);
+    s.Text1[6] = "1234.5";
+    s.ok11(f.w);
+    EXPECT_EQ(f.jieguo(1, 1), "K01+234.500");
+    EXPECT_EQ(f.jieguo(1, 4), "100.000");
+    EXPECT_EQ(f.jieguo(1, 5), "1177.420");
+}
+
 TEST(SinglePoint, TheListGrowsPastNineteenLines)
 {
     Fixture f;
@@ -278,8 +336,8 @@ TEST(TextExport, NumbersSidesByPassesWithGaps)
     s.ok11(f.w);
     s.Text1[6] = "120";
     s.Text1[20] = "6";
+    f.tables.yaosus.clear();   // no elevation computed
     s.comp1(f.w);
-    s.Text1[11].clear();   // an elevation not computed
     s.ok11(f.w);
     const TextExport text = forwardTextExport(f.jieguo);
     ASSERT_EQ(text.lines.size(), 5);
@@ -307,8 +365,8 @@ void recordTwoPoints(Fixture& f)
     s.ok11(f.w);
     s.Text1[6] = "120";
     s.Text1[20] = "6";
+    f.tables.yaosus.clear();   // no elevation computed
     s.comp1(f.w);
-    s.Text1[11].clear();
     s.ok11(f.w);
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quarvane {
 namespace {
 
@@ -101,6 +103,43 @@ TEST(StructureScreen, TwoStructuresMakeTwoBlocks)
     EXPECT_EQ(book.cells.at({10, 1}), test::quoted(QStringLiteral("K00+000.000")));
 }
 
+// 确 定 records only what 计 算 computed from the inputs shown now: after
+// an input was typed into, or without 计 算, it computes first.
+TEST(StructureScreen, ConfirmRecordsOnlyWhatWasComputedFromTheInputsShown)
+{
+    struct Case {
+        const char* what;
+        bool computeFirst;
+        std::function<void(StructureScreen&)> thenType;
+        const char* station;
+        const char* centreX;
+        const char* rightEndY;
+    };
+    const Case cases[] = {
+        {"unchanged", true, [](StructureScreen&) {}, "K00+100.000", "1100.000", "2009.000"},
+        {"station typed after", true, [](StructureScreen& s) { s.Text11[6] = "250"; }, "K00+250.000", "1250.000",
+         "2009.000"},
+        {"axis length typed after", true, [](StructureScreen& s) { s.Text11[9] = "12"; }, "K00+100.000", "1100.000",
+         "2012.000"},
+        {"result overwritten", true, [](StructureScreen& s) { s.Text12[29] = "0"; }, "K00+100.000", "1100.000",
+         "2009.000"},
+        {"not computed", false, [](StructureScreen&) {}, "K00+100.000", "1100.000", "2009.000"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        StructureScreen s;
+        type(s, {"100", "90", "8", "9", "2", "2.5"});
+        if (c.computeFirst)
+            s.jiegoucomp(f.w);
+        c.thenType(s);
+        s.jiegouok(f.w);
+        EXPECT_EQ(f.jieguo(2, 1), c.station) << c.what;
+        EXPECT_EQ(f.jieguo(2, 4), c.centreX) << c.what;
+        EXPECT_EQ(f.jieguo(6, 5), c.rightEndY) << c.what;
+        EXPECT_TRUE(f.List1[1].contains(QString::fromLatin1(c.station))) << c.what;
+    }
+}
+
 TEST(StructureScreen, Refusals)
 {
     struct Case { const char* name; std::initializer_list<const char*> inputs; bool confirm; bool loaded; const char* says; };
@@ -108,7 +147,8 @@ TEST(StructureScreen, Refusals)
         {"skew not a number", {"100", "4五", "1", "1", "1", "1"}, false, true, "右夹角“4五”不是数字"},
         {"station not a number", {"1oo", "90", "1", "1", "1", "1"}, false, true, "桩号“1oo”不是数字"},
         {"no route", {"100", "90", "1", "1", "1", "1"}, false, false, "没有载入平曲线参数"},
-        {"confirm without computing", {"100", "90", "1", "1", "1", "1"}, true, true, "请先按“计 算”"},
+        {"confirm without a station", {"", "90", "1", "1", "1", "1"}, true, true, "请先输入桩号"},
+        {"confirm what cannot be computed", {"100", "4五", "1", "1", "1", "1"}, true, true, "右夹角“4五”不是数字"},
     };
     for (const Case& c : cases) {
         Fixture f;

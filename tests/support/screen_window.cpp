@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace quarvane::test {
@@ -67,7 +69,7 @@ QStringList ScreenWindow::report() const
 void expectLook(const GridLook& look)
 {
     const QColor shade(192, 255, 192);
-    const QString family = songFont(12).family();
+    const QString family = cellFont().family();
     for (int k = 0; k < look.boxes.size(); ++k) {
         const QLineEdit* box = look.boxes[k];
         const bool fixed = look.fixed.contains(k);
@@ -76,6 +78,21 @@ void expectLook(const GridLook& look)
         EXPECT_EQ(box->font().family(), family) << look.grid << '(' << k << ')';
         EXPECT_EQ(box->palette().color(QPalette::Base) == shade, look.shaded.contains(k)) << look.grid << '(' << k << ')';
     }
+}
+
+int textRoom(const QLineEdit* box)
+{
+    // As QLineEdit lays out its text: the style's contents rectangle for a
+    // framed box, less the text margins and two pixels each side.
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->contentsRect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    return contents.marginsRemoved(box->textMargins()).width() - 2 * 2;
 }
 
 QRect visiblePart(const QFrame* frame, const QWidget* coversBottom)
@@ -98,7 +115,7 @@ void expectLaidOut(const QFrame* frame, QRect visible)
             EXPECT_FALSE(item->geometry().intersects(items[b]->geometry()))
                 << name << " and " << items[b]->objectName().toStdString();
         if (auto* box = qobject_cast<const QLineEdit*>(item)) {
-            EXPECT_LT(box->fontMetrics().horizontalAdvance(box->text()), box->width() - 6) << name;
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), textRoom(box)) << name;
             EXPECT_GE(box->height(), box->fontMetrics().height() + 4) << name;
         }
         if (auto* button = qobject_cast<const QPushButton*>(item)) {

@@ -57,6 +57,10 @@ void expectLook(const GridLook& look);
 // lies over its lower band.
 QRect visiblePart(const QFrame* frame, const QWidget* coversBottom = nullptr);
 
+// The width a box draws its text in: its width less its frame and the
+// margins QLineEdit keeps, in pixels. A text no wider shows whole.
+int textRoom(const QLineEdit* box);
+
 // Every box and button of the frame lies inside `visible`, none covers
 // another, and its text fits it.
 void expectLaidOut(const QFrame* frame, QRect visible);

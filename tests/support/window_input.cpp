@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,6 +39,40 @@ void answerNextFileDialog(std::function<void(QFileDialog*)> act)
             if (dialog) {
                 ADD_FAILURE() << "the dialog did not close";
                 dialog->reject();
+            }
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+void answerNextMessageBox(const QString& button, QString* text, int* shown)
+{
+    auto* timer = new QTimer(qApp);
+    auto answered = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, button, text, shown, answered] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (*answered == 0 && box) {
+            *answered = 1;
+            if (text)
+                *text = box->text();
+            if (shown)
+                ++*shown;
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button)
+                    chosen = b;
+            if (!chosen) {
+                ADD_FAILURE() << "no button " << button.toStdString();
+                box->reject();
+            } else {
+                QTest::mouseClick(chosen, Qt::LeftButton);
+            }
+        } else if (*answered > 0 && (!box || ++*answered > 200)) {
+            if (box) {
+                ADD_FAILURE() << "the message box did not close";
+                box->reject();
             }
             timer->stop();
             timer->deleteLater();
