@@ -6,6 +6,7 @@
 #include "text/number_text.h"
 #include "text/user_error.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -133,6 +134,35 @@ void TableEditor::ok()
         List1.append(line);
     else
         List1[k] = line;
+}
+
+int TableEditor::boxAtFault() const
+{
+    for (int j = 0; j < fieldCount(); ++j) {
+        const QString text = Text1[j].trimmed();
+        if (!encodableInGbk(text) || !fitsField(text))
+            return j;
+    }
+    return 0;
+}
+
+QString TableEditor::shownLine(const QString& line, int index)
+{
+    if (index != 0)
+        return line;
+    // Field k starts at display column 14k; a caption wider than its field
+    // pushes only the next one on, by as much as it overflows and a blank.
+    QString shown;
+    int column = 0;
+    for (qsizetype at = 0, k = 1; at < line.size(); at += kFieldWidth, ++k) {
+        const QString caption = line.mid(at, kFieldWidth).trimmed();
+        shown += caption;
+        column += displayWidth(caption);
+        const int end = std::max(int(k) * kFieldWidth, column + 1);
+        shown += QString(end - column, u' ');
+        column = end;
+    }
+    return shown;
 }
 
 void TableEditor::bao(const QString& FilePosition, const QString& XLming) const

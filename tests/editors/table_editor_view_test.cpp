@@ -50,6 +50,15 @@ QStringList items(const QListWidget* list)
     return out;
 }
 
+// The list's lines as the window shows them: the caption line laid out by
+// display width.
+QStringList shown(QStringList lines)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        lines[i] = TableEditor::shownLine(lines[i], i);
+    return lines;
+}
+
 // An editor window on the demo route's table of that kind, shown, with its
 // messages collected instead of shown.
 class EditorWindow : public ::testing::Test {
@@ -115,9 +124,11 @@ TEST_F(EditorWindow, OpensWithEveryLineOfTheFileNothingSelectedAndEmptyBoxes)
     for (TableKind kind : kAllKinds) {
         const QStringList lines = TableEditor::open(dir.path(), kDemo, kind).List1;
         TableEditorView& v = open(kind);
-        EXPECT_EQ(v.windowTitle(), QStringList({"平曲线参数", "竖曲线参数", "超高参数", "路基宽度/边坡参数"})[int(kind)]);
+        // The route is named beside the table.
+        EXPECT_EQ(v.windowTitle(), QStringList({"平曲线参数", "竖曲线参数", "超高参数", "路基宽度/边坡参数"})[int(kind)] +
+                                       QStringLiteral(" - 演示线路"));
         EXPECT_TRUE(v.isModal());
-        EXPECT_EQ(items(v.List1()), lines);
+        EXPECT_EQ(items(v.List1()), shown(lines));
         EXPECT_TRUE(v.List1()->selectedItems().isEmpty());
         EXPECT_EQ(v.Text1().size(), tableInfo(kind).fieldCount);
         EXPECT_EQ(boxes().join(QString()), QString());
@@ -141,7 +152,7 @@ TEST_F(EditorWindow, ARecordTypedIntoTheBoxesIsConfirmedAndSaved)
     const QString record = QStringLiteral("1             -30.5959      12.5") + QString(10 + 9 * 14, u' ') +
                            QStringLiteral("起点") + QString(12 + 3 * 14, u' ');
     ASSERT_EQ(record.size(), 16 * kFieldWidth);
-    EXPECT_EQ(items(v.List1()), (QStringList{cap, record}));
+    EXPECT_EQ(items(v.List1()), shown((QStringList{cap, record})));
     EXPECT_EQ(v.Text1()[2]->text(), QStringLiteral("12.5") + QString(10, u' '));   // the box shows the padded text
     click("bao");
     EXPECT_EQ(v.result(), QDialog::Accepted);
@@ -160,7 +171,7 @@ TEST_F(EditorWindow, ClosingWithTheCloseBoxLeavesTheFileUnchanged)
     click("add");
     type(1, QStringLiteral("9999"));
     click("ok");
-    ASSERT_NE(items(v.List1()), TableEditor::open(dir.path(), kDemo, TableKind::Shu).List1);
+    ASSERT_NE(items(v.List1()), shown(TableEditor::open(dir.path(), kDemo, TableKind::Shu).List1));
     v.close();
     EXPECT_EQ(v.result(), QDialog::Rejected);
     EXPECT_EQ(dir.read(demoFile(TableKind::Shu)), before);
@@ -186,7 +197,7 @@ TEST_F(EditorWindow, DeleteAsksFirstAndDoesNothingUnlessConfirmed)
     select(2);
     click("sha");
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(items(v.List1()), lines);
+    EXPECT_EQ(items(v.List1()), shown(lines));
 
     answer = true;
     click("sha");
@@ -194,7 +205,7 @@ TEST_F(EditorWindow, DeleteAsksFirstAndDoesNothingUnlessConfirmed)
     TableEditor expected(TableKind::Shu, lines);
     expected.selected = 2;
     expected.sha();
-    EXPECT_EQ(items(v.List1()), expected.List1);
+    EXPECT_EQ(items(v.List1()), shown(expected.List1));
     EXPECT_EQ(v.List1()->count(), lines.size());
     EXPECT_EQ(recordField(v.List1()->item(2)->text(), 1), QStringLiteral("2"));
     EXPECT_EQ(recordField(v.List1()->item(2)->text(), 2), recordField(lines[3], 2));
@@ -235,7 +246,7 @@ TEST_F(EditorWindow, ARefusedRecordIsReportedAndChangesNothing)
     click("ok");
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings[0], QStringLiteral("“交点桩号”的内容超过14个字符（现有15个），无法保存。"));
-    EXPECT_EQ(items(v.List1()), lines);
+    EXPECT_EQ(items(v.List1()), shown(lines));
     EXPECT_EQ(v.Text1()[2]->text(), QStringLiteral(" 7 "));
 
     type(0, QStringLiteral("99"));
@@ -243,7 +254,7 @@ TEST_F(EditorWindow, ARefusedRecordIsReportedAndChangesNothing)
     click("ok");
     ASSERT_EQ(warnings.size(), 2);
     EXPECT_EQ(warnings[1], QStringLiteral("“交点序号”须在1到%1之间，现为99。").arg(lines.size()));
-    EXPECT_EQ(items(v.List1()), lines);
+    EXPECT_EQ(items(v.List1()), shown(lines));
 }
 
 TEST_F(EditorWindow, ASaveThatFailsIsReportedAndTheWindowStaysOpen)
@@ -389,7 +400,7 @@ TEST(TableEditorOpening, OpensTheRouteTableModallyAndReportsAnUnreadableOne)
     QTimer::singleShot(0, closeWhatOpens);
     openTableEditor(nullptr, dir.path(), kDemo, TableKind::Lbp);
     const int lines = int(TableEditor::open(dir.path(), kDemo, TableKind::Lbp).List1.size());
-    EXPECT_EQ(seen, (QStringList{"路基宽度/边坡参数", QString::number(lines)}));
+    EXPECT_EQ(seen, (QStringList{"路基宽度/边坡参数 - 演示线路", QString::number(lines)}));
 
     seen.clear();
     QTimer::singleShot(0, closeWhatOpens);
