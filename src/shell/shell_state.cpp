@@ -51,6 +51,7 @@ void ShellState::startUp()
         throw;
     }
     fit(kListStartHeight, false);
+    focus = Focus::List1;
 }
 
 void ShellState::choose()
@@ -71,6 +72,8 @@ void ShellState::choose()
         throw;
     }
     fit(kListShortHeight, false);
+    // The arrows choose a route at once.
+    focus = Focus::List1;
 }
 
 void ShellState::openScreen(ComputingScreen which)
@@ -332,6 +335,7 @@ void ShellState::xledi()
         emptyList();
         List1 = tableListLines();
         content = ListContent::Tables;
+        focus = Focus::List1;
     }
     HScroll1Value = 0;
     HScroll1Max = 0;
@@ -367,6 +371,7 @@ void ShellState::addcan()
     Text2.clear();
     panels.add = false;
     panels.Frame2 = panels.HV = panels.lis = true;
+    focus = Focus::List1;
 }
 
 std::optional<TableKind> ShellState::ediok() const
@@ -381,6 +386,7 @@ void ShellState::ediret()
     panels.Frame2 = true;
     panels.Frame3 = panels.add = false;
     fillRoutes();
+    focus = Focus::List1;
 }
 
 void ShellState::recorded()

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyleOption>
@@ -43,6 +46,46 @@ protected:
         button->click();
         return true;
     }
+};
+
+// F10 on a menu bar: its first item highlighted and the keyboard focus on
+// it, so that the arrows walk the items, Down opens a menu and Enter
+// chooses; Escape gives the focus back to where it was.
+class MenuBarKeys : public QObject {
+public:
+    explicit MenuBarKeys(QMenuBar* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+
+    void open()
+    {
+        if (bar_->actions().isEmpty())
+            return;
+        if (QApplication::focusWidget() != bar_)
+            back_ = QApplication::focusWidget();
+        bar_->setFocus(Qt::MenuBarFocusReason);
+        bar_->setActiveAction(bar_->actions().first());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != bar_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QAction* active = bar_->activeAction();
+        const bool menuOpen = active && active->menu() && active->menu()->isVisible();
+        if (key->key() != Qt::Key_Escape || menuOpen || !bar_->hasFocus())
+            return false;
+        bar_->setActiveAction(nullptr);
+        if (back_ && back_->isVisible())
+            back_->setFocus(Qt::MenuBarFocusReason);
+        else
+            bar_->clearFocus();
+        return true;
+    }
+
+private:
+    QMenuBar* bar_;
+    QPointer<QWidget> back_;
 };
 
 } // namespace
@@ -102,16 +145,10 @@ void useKeyboardStyle()
 
 void openMenuBarOnF10(QMainWindow* window)
 {
+    auto* keys = new MenuBarKeys(window->menuBar());
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     f10->setObjectName(QStringLiteral("menuBarKey"));
-    QObject::connect(f10, &QShortcut::activated, window, [window] {
-        // The menu bar enters keyboard mode on Alt pressed and released
-        // alone: that is what F10 tells it.
-        QKeyEvent altPressed(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
-        QApplication::sendEvent(window, &altPressed);
-        QKeyEvent altReleased(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-        QApplication::sendEvent(window, &altReleased);
-    });
+    QObject::connect(f10, &QShortcut::activated, keys, &MenuBarKeys::open);
 }
 
 void pressOnEnter(const QList<QPushButton*>& buttons)
