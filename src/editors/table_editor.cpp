@@ -150,17 +150,15 @@ QString TableEditor::shownLine(const QString& line, int index)
 {
     if (index != 0)
         return line;
-    // Field k starts at display column 14k; a caption wider than its field
-    // pushes only the next one on, by as much as it overflows and a blank.
+    // Field k starts at display column 14k. A caption wider than its field
+    // less a blank is cut there: its box's label beside the list shows it
+    // whole.
     QString shown;
-    int column = 0;
-    for (qsizetype at = 0, k = 1; at < line.size(); at += kFieldWidth, ++k) {
-        const QString caption = line.mid(at, kFieldWidth).trimmed();
-        shown += caption;
-        column += displayWidth(caption);
-        const int end = std::max(int(k) * kFieldWidth, column + 1);
-        shown += QString(end - column, u' ');
-        column = end;
+    for (qsizetype at = 0; at < line.size(); at += kFieldWidth) {
+        QString caption = line.mid(at, kFieldWidth).trimmed();
+        while (displayWidth(caption) > kFieldWidth - 1)
+            caption.chop(1);
+        shown += padDisplay(caption, kFieldWidth);
     }
     return shown;
 }

@@ -79,10 +79,10 @@ public:
     // cannot be stored, else the first box (the record number).
     int boxAtFault() const;
 
-    // How the list shows a line: the caption line with every field padded
-    // to 14 display columns, a Chinese character counting as two, so that
-    // the captions stand over their fields in the fixed-pitch list; every
-    // other line as it is.
+    // How the list shows a line: the caption line with every field in 14
+    // display columns, a Chinese character counting as two, so that the
+    // captions stand over their fields in the fixed-pitch list (a caption
+    // wider than 13 columns is cut short); every other line as it is.
     static QString shownLine(const QString& line, int index);
 
     // 保存: writes every non-empty line, caption line first, to the route's

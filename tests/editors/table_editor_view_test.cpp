@@ -257,6 +257,77 @@ TEST_F(EditorWindow, ARefusedRecordIsReportedAndChangesNothing)
     EXPECT_EQ(items(v.List1()), shown(lines));
 }
 
+TEST_F(EditorWindow, AfterARefusalTheFocusIsOnTheBoxAtFault)
+{
+    TableEditorView& v = open(TableKind::Shu);
+    // No record number: the surveyor is told to press 增加 or 插入 first.
+    type(1, QStringLiteral("100"));
+    click("ok");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("“交点序号”为空")));
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("增加")) && warnings[0].contains(QStringLiteral("插入")));
+    EXPECT_EQ(QApplication::focusWidget(), v.Text1()[0]);
+
+    type(0, QStringLiteral("1"));
+    type(2, QStringLiteral("123456789012345"));
+    click("ok");
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), v.Text1()[2]);
+    EXPECT_EQ(v.Text1()[2]->selectedText(), QStringLiteral("123456789012345"));
+
+    type(0, QStringLiteral("99"));
+    type(2, QStringLiteral("7"));
+    click("ok");
+    ASSERT_EQ(warnings.size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), v.Text1()[0]);
+}
+
+TEST_F(EditorWindow, EnterPressesTheFocusedButtonButNotFromABox)
+{
+    const QString cap = caption(TableKind::Shu);
+    TableEditorView& v = openWith(TableKind::Shu, {cap});
+    QPointer<TableEditorView> alive(&v);
+    auto* add = v.findChild<QPushButton*>(QStringLiteral("add"));
+    auto* ok = v.findChild<QPushButton*>(QStringLiteral("ok"));
+    auto* bao = v.findChild<QPushButton*>(QStringLiteral("bao"));
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(v.Text1()[0]->text(), QStringLiteral("1"));
+    type(1, QStringLiteral("100"));
+    // Enter in a box presses nothing.
+    QTest::keyClick(v.Text1()[1], Qt::Key_Return);
+    EXPECT_EQ(items(v.List1()), shown({cap}));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(v.List1()->count(), 2);
+    bao->setFocus();
+    QTest::keyClick(bao, Qt::Key_Return);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(v.result(), QDialog::Accepted);
+    EXPECT_TRUE(dir.read(demoFile(TableKind::Shu)).contains("100"));
+}
+
+TEST_F(EditorWindow, TheCaptionLineStandsOverItsFieldsByDisplayWidth)
+{
+    TableEditorView& v = open(TableKind::Pin);
+    const QString shownCaption = v.List1()->item(0)->text();
+    const QStringList captions = tableInfo(TableKind::Pin).captions;
+    // Each caption starts at its field's column, a Chinese character two
+    // columns wide; one wider than its field less a blank is cut short.
+    int start = 0;
+    for (int j = 0; j < captions.size(); ++j) {
+        QString heading;
+        while (start < shownCaption.size() && displayWidth(heading) < kFieldWidth)
+            heading += shownCaption[start++];
+        EXPECT_EQ(displayWidth(heading), kFieldWidth) << j;
+        heading = heading.trimmed();
+        EXPECT_FALSE(heading.isEmpty()) << j;
+        EXPECT_TRUE(captions[j].startsWith(heading)) << heading.toStdString() << " / " << captions[j].toStdString();
+    }
+    // The record lines are shown as they are.
+    EXPECT_EQ(v.List1()->item(1)->text(), v.editor().List1[1]);
+}
+
 TEST_F(EditorWindow, ASaveThatFailsIsReportedAndTheWindowStaysOpen)
 {
     const TableEditor editor = TableEditor::open(dir.path(), kDemo, TableKind::Cho);
@@ -425,9 +496,27 @@ TEST(DeletionDialog, AnswersYesOnlyThroughItsOkButton)
     EXPECT_FALSE(askAnd([](Dialog* d) { QTest::mouseClick(d->CancelButton(), Qt::LeftButton); }));
     EXPECT_FALSE(askAnd([](Dialog* d) { d->close(); }));
     EXPECT_FALSE(askAnd([](Dialog* d) { QTest::keyClick(d, Qt::Key_Escape); }));
-    // Enter alone does not delete.
+    // Enter alone does not delete: the focus starts on 取消, and Enter
+    // presses the focused button.
+    EXPECT_FALSE(askAnd([](Dialog* d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_TRUE(d->CancelButton()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+        if (d->isVisible())
+            d->close();
+    }));
     EXPECT_FALSE(askAnd([](Dialog* d) {
         QTest::keyClick(d, Qt::Key_Return);
+        if (d->isVisible())
+            d->close();
+    }));
+    // A deliberate move to 确定, then Enter, deletes.
+    EXPECT_TRUE(askAnd([](Dialog* d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(d->OKButton()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         if (d->isVisible())
             d->close();
     }));
