@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     QTranslator qtChinese;
     if (qtChinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtChinese);
-    quarvane::useKeyboardStyle();
+    quarvane::setUpKeyboard();
     quarvane::Form1 form1(QCoreApplication::applicationDirPath());
     form1.show();
     return app.exec();

@@ -36,6 +36,8 @@ namespace {
 constexpr int kClientWidth = 989;
 constexpr int kClientHeight = 657;
 constexpr int kScrollBarWidth = 17;
+// The route names at the right end of the menu bar, in pixels.
+constexpr int kRouteShownWidth = 560;
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -166,6 +168,10 @@ void Form1::buildMenus()
     routeShown->setObjectName(QStringLiteral("routeShown"));
     routeShown->setFont(songFont(10.5));
     routeShown->setContentsMargins(0, 0, 8, 0);
+    // Wide enough for both names: the menu bar does not lay out again when
+    // the text grows.
+    routeShown->setMinimumWidth(kRouteShownWidth);
+    routeShown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bar->setCornerWidget(routeShown, Qt::TopRightCorner);
 
     connect(choose, &QAction::triggered, this, [this] {

@@ -1,17 +1,24 @@
 #include "widgets/keyboard.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyleOption>
+#include <QTimer>
 
 namespace quarvane {
 namespace {
+
+// Pixels between a button's edge and its dotted focus frame.
+constexpr int kFocusInset = 4;
 
 // The style draws a focus frame only after a key press changed the focus;
 // these draw it whenever the control has the focus.
@@ -41,19 +48,24 @@ protected:
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const Qt::KeyboardModifiers others = key->modifiers() & ~Qt::KeypadModifier;
         auto* button = qobject_cast<QPushButton*>(watched);
-        if (!enter || others != Qt::NoModifier || !button || !button->isEnabled())
+        if (!enter || others != Qt::NoModifier || !button || !button->isEnabled() || !button->isVisible())
             return false;
         button->click();
         return true;
     }
 };
 
-// F10 on a menu bar: its first item highlighted and the keyboard focus on
-// it, so that the arrows walk the items, Down opens a menu and Enter
-// chooses; Escape gives the focus back to where it was.
+// F10, or Alt pressed and released alone, on a menu bar: its first item
+// highlighted and the keyboard focus on it, so that the arrows walk the
+// items, Down opens a menu and Enter chooses; Escape, or Alt again, gives
+// the focus back to where it was. (The menu bar's own Alt handling depends
+// on how the window system reports the Alt key; this one does not.)
 class MenuBarKeys : public QObject {
 public:
-    explicit MenuBarKeys(QMenuBar* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+    explicit MenuBarKeys(QMenuBar* bar) : QObject(bar), bar_(bar)
+    {
+        qApp->installEventFilter(this);
+    }
 
     void open()
     {
@@ -65,27 +77,102 @@ public:
         bar_->setActiveAction(bar_->actions().first());
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    void close()
     {
-        if (watched != bar_ || event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QAction* active = bar_->activeAction();
-        const bool menuOpen = active && active->menu() && active->menu()->isVisible();
-        if (key->key() != Qt::Key_Escape || menuOpen || !bar_->hasFocus())
-            return false;
         bar_->setActiveAction(nullptr);
         if (back_ && back_->isVisible())
             back_->setFocus(Qt::MenuBarFocusReason);
         else
             bar_->clearFocus();
-        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            break;
+        case QEvent::MouseButtonPress:
+            altAlone_ = false;
+            return false;
+        default:
+            return false;
+        }
+        // A key event travels from the focus widget up to its window: it is
+        // taken once, where it starts, and only in the menu bar's window.
+        QWidget* start = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        if (watched != start || !start || start->window() != bar_->window())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool alt = key->key() == Qt::Key_Alt;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Accepted here, the Alt key goes no further up: the menu
+            // bar's own Alt handling stays out.
+            if (alt)
+                event->accept();
+            return alt;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            if (alt && !key->isAutoRepeat())
+                altAlone_ = true;
+            else if (!alt)
+                altAlone_ = false;
+            if (watched == bar_ && key->key() == Qt::Key_Escape && bar_->hasFocus() && !menuOpen()) {
+                close();
+                return true;
+            }
+            return false;
+        }
+        if (alt && altAlone_) {
+            altAlone_ = false;
+            if (bar_->hasFocus())
+                close();
+            else
+                open();
+            return true;
+        }
+        return false;
     }
 
 private:
+    bool menuOpen() const
+    {
+        const QAction* active = bar_->activeAction();
+        return active && active->menu() && active->menu()->isVisible();
+    }
+
     QMenuBar* bar_;
     QPointer<QWidget> back_;
+    bool altAlone_ = false;
+};
+
+// When a dialog closes and no window has the keyboard, its parent window
+// gets it back, so that the focus is again where it was before the dialog.
+class KeyboardBack : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide)
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow() || !dialog->parentWidget())
+            return false;
+        QPointer<QWidget> parent = dialog->parentWidget()->window();
+        QTimer::singleShot(kSettleMs, parent, [parent] {
+            if (parent && parent->isVisible() && !QApplication::activeWindow())
+                parent->activateWindow();
+        });
+        return false;
+    }
+
+private:
+    // Time for the window system to hand the keyboard on by itself.
+    static constexpr int kSettleMs = 50;
 };
 
 } // namespace
@@ -118,6 +205,19 @@ void KeyboardStyle::drawControl(ControlElement element, const QStyleOption* opti
     const auto base = [&](const QStyleOption* o) { QProxyStyle::drawControl(element, o, painter, widget); };
     switch (element) {
     case CE_PushButton:
+        if (!drawFocused<QStyleOptionButton>(option, base))
+            base(option);
+        // The dotted frame inside the focused button that surveyors know
+        // from their other programs, plain to see on any screen.
+        if (option->state & State_HasFocus) {
+            painter->save();
+            QPen pen(option->palette.color(QPalette::WindowText), 1, Qt::DotLine);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1));
+            painter->restore();
+        }
+        return;
     case CE_PushButtonBevel:
     case CE_PushButtonLabel:
         if (drawFocused<QStyleOptionButton>(option, base))
@@ -137,10 +237,12 @@ int KeyboardStyle::styleHint(StyleHint hint, const QStyleOption* option, const Q
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-void useKeyboardStyle()
+void setUpKeyboard()
 {
-    if (!qobject_cast<KeyboardStyle*>(QApplication::style()))
-        QApplication::setStyle(new KeyboardStyle);
+    if (qobject_cast<KeyboardStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(new KeyboardStyle);
+    qApp->installEventFilter(new KeyboardBack(qApp));
 }
 
 void openMenuBarOnF10(QMainWindow* window)

@@ -16,8 +16,8 @@ namespace quarvane {
 
 // The platform's style with two changes for keyboard work: the focus frame
 // of a button or box is drawn from the first key press on, whether the
-// focus came by Tab, by a program's hand-over or by a mouse click; and Alt
-// alone (pressed and released) opens the menu bar, as on every desktop.
+// focus came by Tab, by a program's hand-over or by a mouse click; and a
+// menu bar that has the keyboard answers the arrows, Down and Enter.
 class KeyboardStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -31,12 +31,16 @@ public:
                   QStyleHintReturn* returnData = nullptr) const override;
 };
 
-// Makes KeyboardStyle the application's style (once).
-void useKeyboardStyle();
+// Makes KeyboardStyle the application's style, and gives the keyboard back
+// to the window a modal dialog was opened from when the dialog closes and
+// nothing else took it (a desktop without a window manager leaves it
+// nowhere). Once for the application.
+void setUpKeyboard();
 
-// F10 puts the menu bar of the window into keyboard mode, its first item
-// highlighted, as Alt does: the arrows then walk the menus and Enter
-// chooses.
+// F10, or Alt pressed and released alone, gives the menu bar of the window
+// the keyboard with its first item highlighted: the arrows then walk the
+// menus, Down opens one and Enter chooses; Escape or Alt gives the keyboard
+// back.
 void openMenuBarOnF10(QMainWindow* window);
 
 // Enter (either key) on one of these buttons, while it has the focus,

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -135,16 +136,28 @@ TEST(KeyboardDay, F10AndAltOpenTheMenuBarAndTheArrowsWalkIt)
     AppDir dir(AppDir::Content::WithDemoRoute);
     Window w(dir);
     QMenuBar* bar = w.form.menuBar();
+    w.form.batch->trigger();
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_EQ(before, w.form.stakeGrids->Text13[1]);
+    const auto alt = [] {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+    };
+    // Alt alone opens the menu bar and, again, gives the keyboard back.
+    alt();
+    EXPECT_TRUE(bar->hasFocus());
+    EXPECT_EQ(bar->activeAction(), w.form.choose);
+    alt();
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(bar->activeAction(), nullptr);
 
     w.press(Qt::Key_F10);
     EXPECT_TRUE(bar->hasFocus());
     EXPECT_EQ(bar->activeAction(), w.form.choose);
     w.press(Qt::Key_Escape);
     EXPECT_FALSE(bar->hasFocus());
-
-    // Alt alone, pressed and released.
-    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
-    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    alt();
     EXPECT_TRUE(bar->hasFocus());
     EXPECT_EQ(bar->activeAction(), w.form.choose);
 
@@ -512,6 +525,28 @@ TEST(KeyboardDay, UnsavedResultsAskOnceBeforeTheyAreLost)
     EXPECT_TRUE(w.form.zhuang->isVisible());
     w.press(Qt::Key_F3);
     EXPECT_EQ(w.discardQuestions, 3);
+}
+
+// The frame of a focused button shows without a Tab pressed first: after a
+// mouse click and after a key rule handed the focus over.
+TEST(KeyboardDay, AFocusedButtonShowsItsFrameFromTheStart)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    Window w(dir);
+    const StakeGridsView& v = *w.form.stakeGrids;
+    w.form.point->trigger();
+    const QImage plain = v.ok11->grab().toImage();
+    QTest::mouseClick(v.ok11, Qt::LeftButton);   // records nothing: a message
+    ASSERT_TRUE(v.ok11->hasFocus() || v.Text1[6]->hasFocus());
+    v.ok11->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(w.form.testAttribute(Qt::WA_KeyboardFocusChange));
+    const QImage focused = v.ok11->grab().toImage();
+    ASSERT_EQ(plain.size(), focused.size());
+    // The dotted frame inside the border: pixels that changed there.
+    int changed = 0;
+    for (int x = 4; x < plain.width() - 4; ++x)
+        changed += plain.pixel(x, 4) != focused.pixel(x, 4);
+    EXPECT_GT(changed, plain.width() / 4);
 }
 
 } // namespace
