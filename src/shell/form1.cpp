@@ -272,6 +272,10 @@ void Form1::buildPanels(QWidget* central)
     measuredView = new MeasuredPointView(state_, zhuang, HV, runChange, askSave, this);
     structureView = new StructureView(state_, Frame5, HV, runChange, askSave, this);
     screens_ = {stakeGrids, measuredView, structureView};
+    // Tab from a screen's last button goes on to its report.
+    for (QPushButton* last : {stakeGrids->cancel11, stakeGrids->cancel12, measuredView->zhuangcancel,
+                              structureView->jiegoucancel})
+        last->installEventFilter(this);
 
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) {
         if (!refreshing_)
@@ -503,10 +507,16 @@ bool Form1::listKey(QKeyEvent* key)
     const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     switch (key->key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        tabPast(List1, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier),
-                {List1, VScroll1, HScroll1});
+    case Qt::Key_Backtab: {
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        // A computing screen's report lies between its last button and its
+        // first box; the other lists pass the focus on past the scroll bars.
+        if (const auto ends = screenEnds())
+            forward ? focusCell(ends->first) : ends->second->setFocus(Qt::BacktabFocusReason);
+        else
+            tabPast(List1, forward, {List1, VScroll1, HScroll1});
         return true;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (plain && state_.content == ListContent::Routes && state_.panels.Frame2)
@@ -557,10 +567,39 @@ bool Form1::listKey(QKeyEvent* key)
     return true;
 }
 
+std::optional<std::pair<FocusTarget, QPushButton*>> Form1::screenEnds() const
+{
+    if (!state_.screen || !state_.panels.lis)
+        return std::nullopt;
+    switch (*state_.screen) {
+    case ComputingScreen::point: return std::pair{cell(Grid::Text13, 1), stakeGrids->cancel11};
+    case ComputingScreen::batch: return std::pair{cell(Grid::Text13, 1), stakeGrids->cancel12};
+    case ComputingScreen::xyin:
+    case ComputingScreen::xyread: return std::pair{cell(Grid::Text10, 4), measuredView->zhuangcancel};
+    case ComputingScreen::jgw: return std::pair{cell(Grid::Text11, 6), structureView->jiegoucancel};
+    }
+    return std::nullopt;
+}
+
+void Form1::focusCell(const FocusTarget& target)
+{
+    for (EntryGridView* view : screens_)
+        if (view->focus(target))
+            return;
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == List1 && event->type() == QEvent::KeyPress && listKey(static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::KeyPress && watched != List1 && qobject_cast<QPushButton*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto ends = screenEnds();
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && ends && ends->second == watched) {
+            List1->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         // A scroll bar never keeps the keyboard focus while the list shows.
         if (watched == VScroll1) {

@@ -10,6 +10,8 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QCloseEvent;
@@ -89,6 +91,10 @@ private:
     bool listKey(QKeyEvent* key);
     // Scrolls the list panel so that the current line shows.
     void showCurrentLine();
+    // The first box and the last button of the computing screen shown,
+    // between which its report lies in the Tab order; none elsewhere.
+    std::optional<std::pair<FocusTarget, QPushButton*>> screenEnds() const;
+    void focusCell(const FocusTarget& target);
     // 坐标读取 after its screen opened: the file asked for, read, and the
     // outcome told.
     void readCoordinates();

@@ -434,8 +434,10 @@ TEST(KeyboardDay, TheReportScrollsByKeysShowsItsNewestLineAndLetsTabOut)
                            .translated(w.form.List1->pos());
     EXPECT_TRUE(panel.top() <= last.top() && last.bottom() <= panel.bottom()) << "the last line lies inside the panel";
 
-    // Shift+Tab from the grid reaches the list; the keys scroll it.
-    w.form.List1->setFocus(Qt::TabFocusReason);
+    // Tab from the last button reaches the report; the keys scroll it.
+    v.cancel12->setFocus(Qt::TabFocusReason);
+    w.press(Qt::Key_Tab);
+    EXPECT_TRUE(focusOn(w.form.List1));
     w.press(Qt::Key_Home);
     EXPECT_EQ(w.form.VScroll1->value(), 0);
     EXPECT_TRUE(focusOn(w.form.List1));
@@ -448,14 +450,14 @@ TEST(KeyboardDay, TheReportScrollsByKeysShowsItsNewestLineAndLetsTabOut)
     EXPECT_EQ(w.form.VScroll1->value(), 0);
     w.press(Qt::Key_End);
     EXPECT_EQ(w.form.VScroll1->value(), w.form.VScroll1->maximum());
-    // Tab and Shift+Tab leave it, past its scroll bars.
+    // Tab goes on to the first box, Shift+Tab back to the last button,
+    // past the scroll bars.
     w.press(Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), w.form.List1);
-    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
-    w.form.List1->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(focusOn(v.Text13[1]));
     w.press(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_NE(QApplication::focusWidget(), w.form.List1);
-    EXPECT_FALSE(QApplication::focusWidget() == w.form.VScroll1 || QApplication::focusWidget() == w.form.HScroll1);
+    EXPECT_TRUE(focusOn(w.form.List1));
+    w.press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusOn(v.cancel12));
 }
 
 TEST(KeyboardDay, AfterARefusalTheFocusIsOnTheCellAtFault)
