@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QStyleOption>
 #include <QTimer>
+#include <QToolTip>
 
 namespace quarvane {
 namespace {
@@ -65,6 +66,29 @@ public:
     explicit MenuBarKeys(QMenuBar* bar) : QObject(bar), bar_(bar)
     {
         qApp->installEventFilter(this);
+        // An item of the bar itself has no menu to show its key in: the
+        // key shows under it while it is highlighted, by mouse or by keys.
+        connect(bar, &QMenuBar::hovered, this, &MenuBarKeys::showKeyOf);
+    }
+
+    void showKeyOf(QAction* action)
+    {
+        if (!action || action->menu() || action->shortcut().isEmpty()) {
+            QToolTip::hideText();
+            return;
+        }
+        const QRect item = bar_->actionGeometry(action);
+        QToolTip::showText(bar_->mapToGlobal(item.bottomLeft()), action->shortcut().toString(QKeySequence::NativeText),
+                           bar_);
+    }
+
+    // After the bar took a key: the key of the item now highlighted.
+    void showKeyLater()
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (bar_->hasFocus())
+                showKeyOf(bar_->activeAction());
+        });
     }
 
     void open()
@@ -75,10 +99,12 @@ public:
             back_ = QApplication::focusWidget();
         bar_->setFocus(Qt::MenuBarFocusReason);
         bar_->setActiveAction(bar_->actions().first());
+        showKeyLater();
     }
 
     void close()
     {
+        QToolTip::hideText();
         bar_->setActiveAction(nullptr);
         if (back_ && back_->isVisible())
             back_->setFocus(Qt::MenuBarFocusReason);
@@ -125,6 +151,10 @@ protected:
             }
             return false;
         }
+        // A tip closes at the next key: it is shown once the key is up.
+        const bool walks = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_F10;
+        if (watched == bar_ && walks && !key->isAutoRepeat())
+            showKeyLater();
         if (alt && altAlone_) {
             altAlone_ = false;
             if (bar_->hasFocus())
