@@ -11,6 +11,7 @@
 #include "support/screen_window.h"
 #include "support/window_input.h"
 #include "text/number_text.h"
+#include "widgets/dialog_memory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -379,6 +380,8 @@ TEST(KeyboardDay, MeasuredPointsTypedAndReadFromAFileToSavedFiles)
     EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('\n').toStdString();
     EXPECT_EQ(w.report().size(), 2);
     EXPECT_TRUE(focusOn(v.Text10[4]));
+    // The open dialog starts in this folder next time.
+    EXPECT_EQ(openDialogMemory().folder, QDir(dir.path()).absolutePath());
     w.tabs(5);
     answerByKeys(dir.file("day-read"), 2);
     w.press(Qt::Key_Return);
