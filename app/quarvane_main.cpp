@@ -1,5 +1,6 @@
 #include "shell/form1.h"
 #include "text/process_setup.h"
+#include "widgets/keyboard.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     QTranslator qtChinese;
     if (qtChinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtChinese);
+    quarvane::setUpKeyboard();
     quarvane::Form1 form1(QCoreApplication::applicationDirPath());
     form1.show();
     return app.exec();

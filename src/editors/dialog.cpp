@@ -1,6 +1,7 @@
 #include "editors/dialog.h"
 
 #include "editors/table_editor_view.h"
+#include "widgets/keyboard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,9 +30,12 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent)
     OKButton_->setObjectName(QStringLiteral("OKButton"));
     CancelButton_ = new QPushButton(QStringLiteral("取消"), this);
     CancelButton_->setObjectName(QStringLiteral("CancelButton"));
-    // Enter alone must not delete: no button answers it.
+    // Enter alone must not delete: no button is the default, and the focus
+    // starts on 取消. Enter presses the focused button, so deleting by keys
+    // takes a deliberate move to 确定 first.
     OKButton_->setAutoDefault(false);
     CancelButton_->setAutoDefault(false);
+    pressOnEnter({OKButton_, CancelButton_});
     connect(OKButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -48,6 +52,7 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(message_);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
+    CancelButton_->setFocus(Qt::OtherFocusReason);
 }
 
 bool Dialog::ask(QWidget* parent)

@@ -6,6 +6,7 @@
 #include "text/number_text.h"
 #include "text/user_error.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -133,6 +134,33 @@ void TableEditor::ok()
         List1.append(line);
     else
         List1[k] = line;
+}
+
+int TableEditor::boxAtFault() const
+{
+    for (int j = 0; j < fieldCount(); ++j) {
+        const QString text = Text1[j].trimmed();
+        if (!encodableInGbk(text) || !fitsField(text))
+            return j;
+    }
+    return 0;
+}
+
+QString TableEditor::shownLine(const QString& line, int index)
+{
+    if (index != 0)
+        return line;
+    // Field k starts at display column 14k. A caption wider than its field
+    // less a blank is cut there: its box's label beside the list shows it
+    // whole.
+    QString shown;
+    for (qsizetype at = 0; at < line.size(); at += kFieldWidth) {
+        QString caption = line.mid(at, kFieldWidth).trimmed();
+        while (displayWidth(caption) > kFieldWidth - 1)
+            caption.chop(1);
+        shown += padDisplay(caption, kFieldWidth);
+    }
+    return shown;
 }
 
 void TableEditor::bao(const QString& FilePosition, const QString& XLming) const

@@ -75,6 +75,16 @@ public:
     // character GBK cannot hold, or when the record would be the 601st.
     void ok();
 
+    // The box a refused 确认添加以上数据 is about: the first box whose text
+    // cannot be stored, else the first box (the record number).
+    int boxAtFault() const;
+
+    // How the list shows a line: the caption line with every field in 14
+    // display columns, a Chinese character counting as two, so that the
+    // captions stand over their fields in the fixed-pitch list (a caption
+    // wider than 13 columns is cut short); every other line as it is.
+    static QString shownLine(const QString& line, int index);
+
     // 保存: writes every non-empty line, caption line first, to the route's
     // file of this kind. Throws UserError naming the file on failure.
     void bao(const QString& FilePosition, const QString& XLming) const;

@@ -3,6 +3,7 @@
 #include "editors/dialog.h"
 #include "text/user_error.h"
 #include "widgets/fonts.h"
+#include "widgets/keyboard.h"
 #include "widgets/twips.h"
 
 #include <QEvent>
@@ -121,7 +122,8 @@ TableEditorView::TableEditorView(TableEditor editor, QString FilePosition, QStri
 {
     const WindowShape& shape = shapeOf(editor_.kind());
     setObjectName(QStringLiteral("TableEditorView"));
-    setWindowTitle(shape.caption);
+    // The route is named beside the table's caption.
+    setWindowTitle(XLming_.isEmpty() ? shape.caption : QStringLiteral("%1 - %2").arg(shape.caption, XLming_));
     setModal(true);
     setFont(editorCaptionFont());
 
@@ -155,6 +157,8 @@ QPushButton* TableEditorView::makeButton(const char* name, const QString& text, 
     button->setObjectName(QLatin1String(name));
     // Enter in a box must not press a button behind the user's back.
     button->setAutoDefault(false);
+    // Enter on the focused button presses it.
+    pressOnEnter({button});
     connect(button, &QPushButton::clicked, this, slot);
     return button;
 }
@@ -313,10 +317,10 @@ void TableEditorView::push()
     for (int i = 0; i < lines.size(); ++i) {
         if (i < List1_->count()) {
             QListWidgetItem* item = List1_->item(i);
-            if (item->text() != lines[i])
-                item->setText(lines[i]);
+            if (item->text() != TableEditor::shownLine(lines[i], i))
+                item->setText(TableEditor::shownLine(lines[i], i));
         } else {
-            List1_->addItem(lines[i]);
+            List1_->addItem(TableEditor::shownLine(lines[i], i));
         }
     }
     if (editor_.selected >= 0 && editor_.selected < List1_->count()) {
@@ -364,6 +368,10 @@ bool TableEditorView::run(Rule rule)
         editor_ = std::move(before);
         push();
         showWarning(this, e.message());
+        // The box at fault, its text selected, for the correction.
+        QLineEdit* box = Text1_[editor_.boxAtFault()];
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
         return false;
     }
     push();
@@ -382,8 +390,17 @@ void TableEditorView::onXiu()
 
 void TableEditorView::onOk()
 {
-    // A record placed in the list is kept there; number 0 places nothing.
-    if (run([this] { editor_.ok(); }) && editor_.firstBoxNumber() != 0)
+    pull();
+    // Without a record number nothing would happen: say what to do first.
+    if (editor_.firstBoxNumber() == 0) {
+        showWarning(this, QStringLiteral("“%1”为空：请先按“增加”（新记录）或选中一行按“插入”，再按“确认添加以上数据”。")
+                              .arg(editor_.info().captions[0]));
+        Text1_[0]->setFocus(Qt::OtherFocusReason);
+        Text1_[0]->selectAll();
+        return;
+    }
+    // A record placed in the list is kept there.
+    if (run([this] { editor_.ok(); }))
         keptBoxes_ = boxFields();
 }
 

@@ -1,6 +1,9 @@
 #include "inverse/measured_point_view.h"
 
+#include "widgets/dialog_memory.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,10 +32,15 @@ QString askOpenFile(QWidget* parent)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(openFilters());
     dialog.setDefaultSuffix(QStringLiteral("txt"));
+    DialogMemory& memory = openDialogMemory();
+    dialog.setDirectory(memory.startFolder());
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    if (files.isEmpty())
+        return QString();
+    memory.folder = QFileInfo(files.first()).absolutePath();
+    return files.first();
 }
 
 MeasuredPointView::MeasuredPointView(ShellState& state, QFrame* zhuang, const QWidget* HV, Run run,

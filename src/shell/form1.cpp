@@ -5,12 +5,15 @@
 #include "inverse/measured_point_view.h"
 #include "shell/calculator.h"
 #include "widgets/fonts.h"
+#include "widgets/keyboard.h"
 #include "widgets/twips.h"
 #include "stakeout/stake_grids_view.h"
 #include "structure/structure_view.h"
 #include "text/user_error.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <QFont>
@@ -33,6 +36,8 @@ namespace {
 constexpr int kClientWidth = 989;
 constexpr int kClientHeight = 657;
 constexpr int kScrollBarWidth = 17;
+// The route names at the right end of the menu bar, in pixels.
+constexpr int kRouteShownWidth = 560;
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -92,6 +97,18 @@ Form1::Form1(QString FilePosition, QWidget* parent)
     showInformation = [this](const QString& text) {
         QMessageBox::information(this, QStringLiteral("Quarvane"), text);
     };
+    confirmDiscard = [this] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Quarvane"),
+                        QStringLiteral("已记录的计算结果还没有保存。\n继续：不保存，丢弃这些结果；"
+                                       "取消：留在本界面，可按“保 存”保存。"),
+                        QMessageBox::NoButton, this);
+        QPushButton* goOn = box.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole);
+        QPushButton* stay = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.setDefaultButton(stay);
+        box.setEscapeButton(stay);
+        box.exec();
+        return box.clickedButton() == goOn;
+    };
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("client"));
@@ -99,6 +116,7 @@ Form1::Form1(QString FilePosition, QWidget* parent)
     setCentralWidget(central);
     buildMenus();
     buildPanels(central);
+    openMenuBarOnF10(this);
     // The window keeps its size: the user cannot change it.
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
@@ -136,7 +154,30 @@ void Form1::buildMenus()
     bar->addAction(jgw);
     bar->addAction(jsq);
 
-    connect(choose, &QAction::triggered, this, [this] { run([this] { state_.choose(); }); });
+    // One key for each screen; a menu shows it in its shortcut column.
+    const std::pair<QAction*, Qt::Key> keys[] = {{choose, Qt::Key_F2}, {point, Qt::Key_F3}, {batch, Qt::Key_F4},
+                                                 {xyin, Qt::Key_F5},   {xyread, Qt::Key_F6}, {jgw, Qt::Key_F7},
+                                                 {jsq, Qt::Key_F8}};
+    for (const auto& [action, key] : keys) {
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutVisibleInContextMenu(true);
+        action->setToolTip(action->text() + QLatin1Char(' ') + action->shortcut().toString(QKeySequence::NativeText));
+    }
+
+    routeShown = new QLabel(bar);
+    routeShown->setObjectName(QStringLiteral("routeShown"));
+    routeShown->setFont(songFont(10.5));
+    routeShown->setContentsMargins(0, 0, 8, 0);
+    // Wide enough for both names: the menu bar does not lay out again when
+    // the text grows.
+    routeShown->setMinimumWidth(kRouteShownWidth);
+    routeShown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar->setCornerWidget(routeShown, Qt::TopRightCorner);
+
+    connect(choose, &QAction::triggered, this, [this] {
+        if (mayLeaveScreen())
+            run([this] { state_.choose(); });
+    });
     const std::pair<QAction*, ComputingScreen> screens[] = {{point, ComputingScreen::point},
                                                             {batch, ComputingScreen::batch},
                                                             {xyin, ComputingScreen::xyin},
@@ -145,7 +186,7 @@ void Form1::buildMenus()
     for (const auto& [action, screen] : screens) {
         const ComputingScreen which = screen;
         connect(action, &QAction::triggered, this, [this, which] {
-            if (run([this, which] { state_.openScreen(which); }) && which == ComputingScreen::xyread)
+            if (mayLeaveScreen() && run([this, which] { state_.openScreen(which); }) && which == ComputingScreen::xyread)
                 readCoordinates();
         });
     }
@@ -232,6 +273,10 @@ void Form1::buildPanels(QWidget* central)
     measuredView = new MeasuredPointView(state_, zhuang, HV, runChange, askSave, this);
     structureView = new StructureView(state_, Frame5, HV, runChange, askSave, this);
     screens_ = {stakeGrids, measuredView, structureView};
+    // Tab from a screen's last button goes on to its report.
+    for (QPushButton* last : {stakeGrids->cancel11, stakeGrids->cancel12, measuredView->zhuangcancel,
+                              structureView->jiegoucancel})
+        last->installEventFilter(this);
 
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) {
         if (!refreshing_)
@@ -245,6 +290,7 @@ void Form1::buildPanels(QWidget* central)
         if (!refreshing_)
             state_.selected = row;
     });
+    List1->installEventFilter(this);
 
     // Route list buttons.
     Frame2 = panel(central, "Frame2", twips(5010, 9180, 9885, 525));
@@ -272,6 +318,13 @@ void Form1::buildPanels(QWidget* central)
             run([this] { state_.tableSaved(); });
     });
     connect(ediret, &QPushButton::clicked, this, [this] { run([this] { state_.ediret(); }); });
+    // A double click on a route confirms it, on a table opens its editor.
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] {
+        if (state_.content == ListContent::Routes && state_.panels.Frame2)
+            xlok->click();
+        else if (state_.content == ListContent::Tables && state_.panels.Frame3)
+            ediok->click();
+    });
 
     // New-route entry.
     add = panel(central, "add", twips(5970, 4380, 7545, 1635));
@@ -291,6 +344,7 @@ void Form1::buildPanels(QWidget* central)
     connect(Text2, &QLineEdit::returnPressed, addok, &QPushButton::click);
     connect(addok, &QPushButton::clicked, this, [this] { run([this] { state_.addok(); }); });
     connect(addcan, &QPushButton::clicked, this, [this] { run([this] { state_.addcan(); }); });
+    pressOnEnter({xlok, xladd, xldel, xledi, addok, addcan, ediok, ediret});
 
     Label4 = new QLabel(QStringLiteral("          计 算 结 果 显 示 区 域，计 算 完 成 请 保 存！"), central);
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -317,6 +371,7 @@ bool Form1::run(const std::function<void()>& change)
     try {
         change();
     } catch (const UserError& error) {
+        state_.lastMessage = error.message();
         refresh();
         showMessage(error.message());
         return false;
@@ -363,6 +418,11 @@ void Form1::refresh()
     HScroll1->setValue(state_.HScroll1Value);
 
     XLming->setText(state_.names.XLming);
+    QString route = state_.loadedRoute.isEmpty() ? QStringLiteral("当前线路：（未选择）")
+                                                 : QStringLiteral("当前线路：%1").arg(state_.loadedRoute);
+    if (state_.content == ListContent::Tables && state_.panels.Frame3)
+        route = QStringLiteral("编辑线路：%1　　%2").arg(state_.names.XLming, route);
+    routeShown->setText(route);
     if (Text2->text() != state_.Text2)
         Text2->setText(state_.Text2);
     for (EntryGridView* view : screens_)
@@ -408,8 +468,140 @@ void Form1::showListLines()
     shownList_ = state_.List1;
 }
 
+bool Form1::mayLeaveScreen()
+{
+    if (!state_.hasUnsavedResults())
+        return true;
+    if (!confirmDiscard())
+        return false;
+    state_.discardResults();
+    return true;
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (mayLeaveScreen())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Form1::showCurrentLine()
+{
+    const int row = List1->currentRow();
+    if (row < 0)
+        return;
+    const int top = state_.VScroll1Value / kVScrollStepsPerLine;
+    int newTop = top;
+    if (row < top)
+        newTop = row;
+    else if (row >= top + kListShortLines)
+        newTop = row - kListShortLines + 1;
+    const int value = std::clamp(newTop * kVScrollStepsPerLine, 0, state_.VScroll1Max);
+    if (value != state_.VScroll1Value)
+        run([this, value] { state_.setVScroll1(value); });
+}
+
+bool Form1::listKey(QKeyEvent* key)
+{
+    const int count = List1->count();
+    const int page = kListShortLines - 1;
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        // A computing screen's report lies between its last button and its
+        // first box; the other lists pass the focus on past the scroll bars.
+        if (const auto ends = screenEnds())
+            forward ? focusCell(ends->first) : ends->second->setFocus(Qt::BacktabFocusReason);
+        else
+            tabPast(List1, forward, {List1, VScroll1, HScroll1});
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (plain && state_.content == ListContent::Routes && state_.panels.Frame2)
+            xlok->click();
+        else if (plain && state_.content == ListContent::Tables && state_.panels.Frame3)
+            ediok->click();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        break;
+    default:
+        return false;
+    }
+    if (count == 0)
+        return true;
+    if (state_.content == ListContent::Report) {
+        // The report is read, not chosen from: the keys move the view.
+        const int top = state_.VScroll1Value / kVScrollStepsPerLine;
+        int newTop = top;
+        switch (key->key()) {
+        case Qt::Key_Up: newTop = top - 1; break;
+        case Qt::Key_Down: newTop = top + 1; break;
+        case Qt::Key_PageUp: newTop = top - page; break;
+        case Qt::Key_PageDown: newTop = top + page; break;
+        case Qt::Key_Home: newTop = 0; break;
+        default: newTop = count; break;
+        }
+        const int value = std::clamp(newTop * kVScrollStepsPerLine, 0, state_.VScroll1Max);
+        run([this, value] { state_.setVScroll1(value); });
+        return true;
+    }
+    const int row = List1->currentRow();
+    int next = row;
+    switch (key->key()) {
+    case Qt::Key_Up: next = row - 1; break;
+    case Qt::Key_Down: next = row + 1; break;
+    case Qt::Key_PageUp: next = row - page; break;
+    case Qt::Key_PageDown: next = row + page; break;
+    case Qt::Key_Home: next = 0; break;
+    default: next = count - 1; break;
+    }
+    List1->setCurrentRow(std::clamp(next, 0, count - 1));
+    showCurrentLine();
+    return true;
+}
+
+std::optional<std::pair<FocusTarget, QPushButton*>> Form1::screenEnds() const
+{
+    if (!state_.screen || !state_.panels.lis)
+        return std::nullopt;
+    switch (*state_.screen) {
+    case ComputingScreen::point: return std::pair{cell(Grid::Text13, 1), stakeGrids->cancel11};
+    case ComputingScreen::batch: return std::pair{cell(Grid::Text13, 1), stakeGrids->cancel12};
+    case ComputingScreen::xyin:
+    case ComputingScreen::xyread: return std::pair{cell(Grid::Text10, 4), measuredView->zhuangcancel};
+    case ComputingScreen::jgw: return std::pair{cell(Grid::Text11, 6), structureView->jiegoucancel};
+    }
+    return std::nullopt;
+}
+
+void Form1::focusCell(const FocusTarget& target)
+{
+    for (EntryGridView* view : screens_)
+        if (view->focus(target))
+            return;
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == List1 && event->type() == QEvent::KeyPress && listKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::KeyPress && watched != List1 && qobject_cast<QPushButton*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto ends = screenEnds();
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && ends && ends->second == watched) {
+            List1->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         // A scroll bar never keeps the keyboard focus while the list shows.
         if (watched == VScroll1) {

@@ -10,8 +10,12 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QAction;
+class QCloseEvent;
+class QKeyEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -45,6 +49,9 @@ public:
     std::function<QString()> launchCalculator;
     std::function<SaveChoice()> chooseSaveFile;
     std::function<QString()> chooseOpenFile;
+    // Asked before recorded results that were not saved are thrown away by
+    // a menu item or by closing the window: true goes on (继续).
+    std::function<bool()> confirmDiscard;
 
     // Menu items.
     QAction *choose, *calculate, *point, *batch, *zhuanghao, *xyin, *xyread, *jgw, *jsq;
@@ -55,6 +62,8 @@ public:
     QListWidget* List1;
     QScrollBar *VScroll1, *HScroll1;
     QLineEdit *XLming, *Text2;
+    // At the right end of the menu bar: the route the computations use.
+    QLabel* routeShown;
     QPushButton *xlok, *xladd, *xldel, *xledi, *addok, *addcan, *ediok, *ediret;
     // The single-point and batch screens inside Frame6, out1, inputpiliang1, out2.
     StakeGridsView* stakeGrids = nullptr;
@@ -67,6 +76,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Runs a state change; a UserError is shown and leaves the state as the
@@ -74,6 +84,18 @@ private:
     bool run(const std::function<void()>& change);
     void buildMenus();
     void buildPanels(QWidget* central);
+    // A menu item that leaves the screen: asks first when results would be
+    // lost; false when the user stays.
+    bool mayLeaveScreen();
+    // Keys of the shared list: scrolling, Tab out of it, Enter on a route
+    // or a table. True when the key was used.
+    bool listKey(QKeyEvent* key);
+    // Scrolls the list panel so that the current line shows.
+    void showCurrentLine();
+    // The first box and the last button of the computing screen shown,
+    // between which its report lies in the Tab order; none elsewhere.
+    std::optional<std::pair<FocusTarget, QPushButton*>> screenEnds() const;
+    void focusCell(const FocusTarget& target);
     // 坐标读取 after its screen opened: the file asked for, read, and the
     // outcome told.
     void readCoordinates();

@@ -3,6 +3,8 @@
 #include "route/app_paths.h"
 #include "text/user_error.h"
 
+#include <algorithm>
+
 namespace quarvane {
 
 ShellState::ShellState(QString filePosition)
@@ -49,6 +51,7 @@ void ShellState::startUp()
         throw;
     }
     fit(kListStartHeight, false);
+    focus = Focus::List1;
 }
 
 void ShellState::choose()
@@ -69,6 +72,8 @@ void ShellState::choose()
         throw;
     }
     fit(kListShortHeight, false);
+    // The arrows choose a route at once.
+    focus = Focus::List1;
 }
 
 void ShellState::openScreen(ComputingScreen which)
@@ -109,6 +114,7 @@ void ShellState::openScreen(ComputingScreen which)
     VScroll1Max = 0;
     List1Height = kListShortHeight;
     jieguo.clear(structure ? 7 : 9);
+    unsaved_ = false;
     switch (which) {
     case ComputingScreen::point:
     case ComputingScreen::batch:
@@ -145,6 +151,7 @@ void ShellState::ok11()
 {
     Workspace w = workspace();
     single.ok11(w);
+    recorded();
     focusOn(Grid::Text1, 6);
 }
 
@@ -162,6 +169,7 @@ void ShellState::cancel11() { closeForwardScreen(); }
 void ShellState::save11(const SaveChoice& choice)
 {
     saveForwardResults(FilePosition, jieguo, choice);
+    saved();
     if (!choice.fileName.isEmpty() && saveOutputOfFilter(choice.filterIndex) == SaveOutput::Workbook)
         single.clearCells();
 }
@@ -170,6 +178,7 @@ void ShellState::comp2()
 {
     Workspace w = workspace();
     batch.comp2(w);
+    recorded();
     focusOn(Grid::Text5, 6);
 }
 
@@ -177,6 +186,7 @@ void ShellState::insert1()
 {
     Workspace w = workspace();
     batch.insert1(w);
+    recorded();
     focusOn(Grid::Text5, 6);
 }
 
@@ -185,6 +195,7 @@ void ShellState::cancel12() { closeForwardScreen(); }
 void ShellState::savel2(const SaveChoice& choice)
 {
     saveForwardResults(FilePosition, jieguo, choice);
+    saved();
 }
 
 void ShellState::zhuangcomp()
@@ -197,6 +208,7 @@ void ShellState::zhuangok()
 {
     Workspace w = workspace();
     measured.zhuangok(w, inverse);
+    recorded();
     focusOn(Grid::Text10, 4);
 }
 
@@ -212,6 +224,7 @@ void ShellState::zhuangcancel()
 void ShellState::zhuangsavel(const SaveChoice& choice)
 {
     saveMeasuredResults(FilePosition, jieguo, choice);
+    saved();
 }
 
 void ShellState::requireHorizontalTable() const
@@ -225,6 +238,7 @@ QString ShellState::readCoordinateFile(const QString& path)
     const QStringList lines = readPointFile(path);
     Workspace w = workspace();
     const QString summary = runCoordinateLines(lines, measured, w, inverse).summary();
+    recorded();
     // The next point typed by hand starts in the X cell, its text selected.
     focusOn(Grid::Text10, 4);
     return summary;
@@ -240,6 +254,7 @@ void ShellState::jiegouok()
 {
     Workspace w = workspace();
     structure.jiegouok(w);
+    recorded();
     focusOn(Grid::Text11, 6);
 }
 
@@ -255,6 +270,7 @@ void ShellState::jiegoucancel()
 void ShellState::jiegousavel(const SaveChoice& choice)
 {
     saveStructureResults(FilePosition, jieguo, choice);
+    saved();
 }
 
 void ShellState::xlok()
@@ -327,6 +343,7 @@ void ShellState::xledi()
         emptyList();
         List1 = tableListLines();
         content = ListContent::Tables;
+        focus = Focus::List1;
     }
     HScroll1Value = 0;
     HScroll1Max = 0;
@@ -350,8 +367,11 @@ void ShellState::addok()
     panels.add = false;
     panels.Frame2 = panels.HV = panels.lis = true;
     List1 = catalogue_.entries();
-    selected = -1;
+    // The new route stands selected at the end of the list, ready for 确定
+    // or 编辑线路参数.
+    selected = int(List1.lastIndexOf(Text2.trimmed()));
     content = ListContent::Routes;
+    focus = Focus::List1;
 }
 
 void ShellState::addcan()
@@ -359,6 +379,7 @@ void ShellState::addcan()
     Text2.clear();
     panels.add = false;
     panels.Frame2 = panels.HV = panels.lis = true;
+    focus = Focus::List1;
 }
 
 std::optional<TableKind> ShellState::ediok() const
@@ -390,6 +411,19 @@ void ShellState::ediret()
     panels.Frame2 = true;
     panels.Frame3 = panels.add = false;
     fillRoutes();
+    focus = Focus::List1;
+}
+
+void ShellState::recorded()
+{
+    unsaved_ = !jieguo(1, 1).isEmpty();
+    // The list panel shows kListShortLines lines from the line at the top.
+    const int lastTop = std::max(0, int(List1.size()) - kListShortLines);
+    const int value = std::min(VScroll1Max, lastTop * kVScrollStepsPerLine);
+    if (VScroll1Value / kVScrollStepsPerLine + kListShortLines < int(List1.size())) {
+        VScroll1Value = value;
+        List1Top = -48 * value;
+    }
 }
 
 void ShellState::fit(int shortHeight, bool cap)

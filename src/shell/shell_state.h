@@ -71,12 +71,19 @@ public:
     std::optional<ComputingScreen> screen;   // the computing screen shown
     Focus focus = Focus::None;
     FocusTarget focusCell;
+    QString lastMessage;           // the last refusal the window showed
 
     // The computing screens' cells and the shared results table.
     MedianGrid Text13 = initialMedianGrid();
     SinglePoint single;
     Batch batch;
     ResultsTable jieguo;
+
+    // `jieguo` holds results recorded since it was last saved (or emptied):
+    // leaving the screen throws them away.
+    bool hasUnsavedResults() const { return unsaved_; }
+    // The user chose to go on without saving them.
+    void discardResults() { unsaved_ = false; }
 
     // Single-point screen buttons; a UserError leaves everything as it was.
     void comp1();
@@ -163,9 +170,15 @@ private:
     void useTables(RouteTables loaded, const QString& route);
     void focusOn(Grid grid, int index);
     void closeForwardScreen();
+    // After a point is recorded: the results are unsaved and the report's
+    // last line is scrolled into view.
+    void recorded();
+    // After a save that wrote its file.
+    void saved() { unsaved_ = false; }
     void fillRoutes();
     void emptyList();
     RouteCatalogue catalogue_;
+    bool unsaved_ = false;
 };
 
 } // namespace quarvane

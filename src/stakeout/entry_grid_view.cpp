@@ -123,10 +123,21 @@ QPushButton* EntryGridView::addButton(QWidget* frame, const char* name, const QS
 
 void EntryGridView::onClick(QPushButton* button, std::function<void()> change, std::function<void()> then)
 {
-    connect(button, &QPushButton::clicked, this, [this, change = std::move(change), then = std::move(then)] {
-        if (run_(change) && then)
-            then();
-    });
+    connect(button, &QPushButton::clicked, this,
+            [this, button, change = std::move(change), then = std::move(then)] {
+                if (run_(change)) {
+                    if (then)
+                        then();
+                    return;
+                }
+                // After the message the surveyor corrects the cell at fault.
+                const auto textOf = [this](const FocusTarget& t) {
+                    const QLineEdit* edit = box(t.grid, t.index);
+                    return edit ? edit->text() : QString();
+                };
+                if (const auto fault = cellAtFault(button->objectName(), textOf, state_.lastMessage))
+                    focus(*fault);
+            });
 }
 
 void EntryGridView::onSave(QPushButton* button, void (ShellState::*saveButton)(const SaveChoice&))

@@ -1,5 +1,9 @@
 #include "stakeout/entry_navigation.h"
 
+#include "text/number_text.h"
+
+#include <vector>
+
 namespace quarvane {
 
 FocusTarget cell(Grid grid, int index) { return FocusTarget{grid, index, QString()}; }
@@ -77,6 +81,50 @@ std::optional<FocusTarget> keyMove(Grid grid, int index, NavKey key, bool batchS
         return walk(grid, {6, 7, 8, 9, 10, 11}, "jiegoucomp", index, key);
     case Grid::Text12:
         return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<FocusTarget> cellAtFault(const QString& button, const std::function<QString(const FocusTarget&)>& textOf,
+                                       const QString& message)
+{
+    struct Reads {
+        const char* button;
+        std::vector<FocusTarget> cells;   // in the order Enter walks them
+        FocusTarget about;                // the cell a refusal of any other kind is about
+    };
+    const FocusTarget median1 = cell(Grid::Text13, 1), median3 = cell(Grid::Text13, 3);
+    const Reads reads[] = {
+        {"comp1", {median1, median3, cell(Grid::Text1, 6), cell(Grid::Text1, 14), cell(Grid::Text1, 20)},
+         cell(Grid::Text1, 6)},
+        {"ok11", {}, cell(Grid::Text1, 6)},
+        {"comp2",
+         {median1, median3, cell(Grid::Text4, 5), cell(Grid::Text4, 6), cell(Grid::Text4, 7), cell(Grid::Text4, 8),
+          cell(Grid::Text4, 9)},
+         cell(Grid::Text4, 5)},
+        {"insert1", {median1, median3, cell(Grid::Text5, 6), cell(Grid::Text5, 14), cell(Grid::Text5, 20)},
+         cell(Grid::Text5, 6)},
+        {"zhuangcomp", {cell(Grid::Text10, 4), cell(Grid::Text10, 5), cell(Grid::Text10, 12)}, cell(Grid::Text10, 4)},
+        {"zhuangok", {}, cell(Grid::Text10, 4)},
+        {"jiegoucomp",
+         {cell(Grid::Text11, 6), cell(Grid::Text11, 7), cell(Grid::Text11, 8), cell(Grid::Text11, 9),
+          cell(Grid::Text11, 10), cell(Grid::Text11, 11)},
+         cell(Grid::Text11, 6)},
+        {"jiegouok", {}, cell(Grid::Text11, 6)},
+    };
+    for (const Reads& r : reads) {
+        if (button != QLatin1String(r.button))
+            continue;
+        for (const FocusTarget& c : r.cells) {
+            const QString text = textOf(c);
+            if (!text.trimmed().isEmpty() && !fullNumber(text))
+                return c;
+        }
+        // A batch run refused for its interval or its number of stations.
+        if (button == QLatin1String("comp2") &&
+            (message.contains(QStringLiteral("间距")) || message.contains(QStringLiteral("上限"))))
+            return cell(Grid::Text4, 7);
+        return r.about;
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 // last input of a grid moving to its compute button without pressing it.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace quarvane {
@@ -32,5 +33,12 @@ std::optional<FocusTarget> handOver(Grid grid, int index);
 // The move of a key in a cell; `batchShown` tells where the median grid's
 // last box leads (the batch grid when it shows, else the single-point grid).
 std::optional<FocusTarget> keyMove(Grid grid, int index, NavKey key, bool batchShown);
+
+// Where the focus goes after a button refused the input with `message`: the
+// first cell the button reads that holds text that is not a number, else
+// the cell the refusal is about (the station, or the batch interval). None
+// for a button that reads no cell (save, cancel).
+std::optional<FocusTarget> cellAtFault(const QString& button, const std::function<QString(const FocusTarget&)>& textOf,
+                                       const QString& message);
 
 } // namespace quarvane

@@ -10,6 +10,7 @@ inline constexpr int kListLineTwips = 240;
 inline constexpr int kListShortLines = 19;
 inline constexpr int kListShortHeight = 4590;    // the design height: 19 lines
 inline constexpr int kListStartHeight = 4830;    // start-up and the scroll bar's focus
+inline constexpr int kVScrollStepsPerLine = 5;   // the vertical bar moves 48 twips a step
 
 struct ListFit {
     int VScroll1Max = 0;   // maximum of the vertical scroll bar

@@ -1,6 +1,9 @@
 #include "stakeout/stake_grids_view.h"
 
+#include "widgets/dialog_memory.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,11 +66,19 @@ public:
 SaveChoice askSaveFile(QWidget* parent)
 {
     SaveDialog dialog(parent);
+    DialogMemory& memory = saveDialogMemory();
+    dialog.setDirectory(memory.startFolder());
+    if (saveFilters().contains(memory.filter)) {
+        dialog.selectNameFilter(memory.filter);
+        dialog.setDefaultSuffix(suffixOf(memory.filter));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {QString(), 1};
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return {QString(), 1};
+    memory.folder = QFileInfo(files.first()).absolutePath();
+    memory.filter = dialog.selectedNameFilter();
     const int index = int(saveFilters().indexOf(dialog.selectedNameFilter()));
     return {files.first(), index < 0 ? 1 : index + 1};
 }

@@ -51,6 +51,15 @@ QStringList items(const QListWidget* list)
     return out;
 }
 
+// The list's lines as the window shows them: the caption line laid out by
+// display width.
+QStringList shown(QStringList lines)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        lines[i] = TableEditor::shownLine(lines[i], i);
+    return lines;
+}
+
 // An editor window on the demo route's table of that kind, shown, with its
 // messages collected instead of shown.
 class EditorWindow : public ::testing::Test {
@@ -116,9 +125,11 @@ TEST_F(EditorWindow, OpensWithEveryLineOfTheFileNothingSelectedAndEmptyBoxes)
     for (TableKind kind : kAllKinds) {
         const QStringList lines = TableEditor::open(dir.path(), kDemo, kind).List1;
         TableEditorView& v = open(kind);
-        EXPECT_EQ(v.windowTitle(), QStringList({"平曲线参数", "竖曲线参数", "超高参数", "路基宽度/边坡参数"})[int(kind)]);
+        // The route is named beside the table.
+        EXPECT_EQ(v.windowTitle(), QStringList({"平曲线参数", "竖曲线参数", "超高参数", "路基宽度/边坡参数"})[int(kind)] +
+                                       QStringLiteral(" - 演示线路"));
         EXPECT_TRUE(v.isModal());
-        EXPECT_EQ(items(v.List1()), lines);
+        EXPECT_EQ(items(v.List1()), shown(lines));
         EXPECT_TRUE(v.List1()->selectedItems().isEmpty());
         EXPECT_EQ(v.Text1().size(), tableInfo(kind).fieldCount);
         EXPECT_EQ(boxes().join(QString()), QString());
@@ -142,7 +153,7 @@ TEST_F(EditorWindow, ARecordTypedIntoTheBoxesIsConfirmedAndSaved)
     const QString record = QStringLiteral("1             -30.5959      12.5") + QString(10 + 9 * 14, u' ') +
                            QStringLiteral("起点") + QString(12 + 3 * 14, u' ');
     ASSERT_EQ(record.size(), 16 * kFieldWidth);
-    EXPECT_EQ(items(v.List1()), (QStringList{cap, record}));
+    EXPECT_EQ(items(v.List1()), shown((QStringList{cap, record})));
     EXPECT_EQ(v.Text1()[2]->text(), QStringLiteral("12.5"));   // the box shows the field trimmed
     click("bao");
     EXPECT_EQ(v.result(), QDialog::Accepted);
@@ -226,7 +237,7 @@ TEST_F(EditorWindow, ClosingWithTheCloseBoxAndNotSavingLeavesTheFileUnchanged)
     click("add");
     type(1, QStringLiteral("9999"));
     click("ok");
-    ASSERT_NE(items(v.List1()), TableEditor::open(dir.path(), kDemo, TableKind::Shu).List1);
+    ASSERT_NE(items(v.List1()), shown(TableEditor::open(dir.path(), kDemo, TableKind::Shu).List1));
     test::answerNextMessageBox(QStringLiteral("不保存"));
     v.close();
     EXPECT_FALSE(v.isVisible());
@@ -277,7 +288,7 @@ TEST_F(EditorWindow, ClosingWithChangesNotSavedAsksFirst)
     ASSERT_TRUE(alive);
     EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(v.result(), QDialog::Accepted);
-    EXPECT_EQ(TableEditor::open(dir.path(), kDemo, TableKind::Pin).List1, edited);
+    EXPECT_EQ(shown(TableEditor::open(dir.path(), kDemo, TableKind::Pin).List1), edited);
 
     // A change undone is no change.
     TableEditorView& again = open(TableKind::Cho);
@@ -371,7 +382,7 @@ TEST_F(EditorWindow, DeleteAsksFirstAndDoesNothingUnlessConfirmed)
     select(2);
     click("sha");
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(items(v.List1()), lines);
+    EXPECT_EQ(items(v.List1()), shown(lines));
 
     answer = true;
     click("sha");
@@ -379,7 +390,7 @@ TEST_F(EditorWindow, DeleteAsksFirstAndDoesNothingUnlessConfirmed)
     TableEditor expected(TableKind::Shu, lines);
     expected.selected = 2;
     expected.sha();
-    EXPECT_EQ(items(v.List1()), expected.List1);
+    EXPECT_EQ(items(v.List1()), shown(expected.List1));
     EXPECT_EQ(v.List1()->count(), lines.size());
     EXPECT_EQ(recordField(v.List1()->item(2)->text(), 1), QStringLiteral("2"));
     EXPECT_EQ(recordField(v.List1()->item(2)->text(), 2), recordField(lines[3], 2));
@@ -420,7 +431,7 @@ TEST_F(EditorWindow, ARefusedRecordIsReportedAndChangesNothing)
     click("ok");
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings[0], QStringLiteral("“交点桩号”的内容超过14个字符（现有15个），无法保存。"));
-    EXPECT_EQ(items(v.List1()), lines);
+    EXPECT_EQ(items(v.List1()), shown(lines));
     EXPECT_EQ(v.Text1()[2]->text(), QStringLiteral(" 7 "));
 
     type(0, QStringLiteral("99"));
@@ -428,7 +439,78 @@ TEST_F(EditorWindow, ARefusedRecordIsReportedAndChangesNothing)
     click("ok");
     ASSERT_EQ(warnings.size(), 2);
     EXPECT_EQ(warnings[1], QStringLiteral("“交点序号”须在1到%1之间，现为99。").arg(lines.size()));
-    EXPECT_EQ(items(v.List1()), lines);
+    EXPECT_EQ(items(v.List1()), shown(lines));
+}
+
+TEST_F(EditorWindow, AfterARefusalTheFocusIsOnTheBoxAtFault)
+{
+    TableEditorView& v = open(TableKind::Shu);
+    // No record number: the surveyor is told to press 增加 or 插入 first.
+    type(1, QStringLiteral("100"));
+    click("ok");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("“交点序号”为空")));
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("增加")) && warnings[0].contains(QStringLiteral("插入")));
+    EXPECT_EQ(QApplication::focusWidget(), v.Text1()[0]);
+
+    type(0, QStringLiteral("1"));
+    type(2, QStringLiteral("123456789012345"));
+    click("ok");
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), v.Text1()[2]);
+    EXPECT_EQ(v.Text1()[2]->selectedText(), QStringLiteral("123456789012345"));
+
+    type(0, QStringLiteral("99"));
+    type(2, QStringLiteral("7"));
+    click("ok");
+    ASSERT_EQ(warnings.size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), v.Text1()[0]);
+}
+
+TEST_F(EditorWindow, EnterPressesTheFocusedButtonButNotFromABox)
+{
+    const QString cap = caption(TableKind::Shu);
+    TableEditorView& v = openWith(TableKind::Shu, {cap});
+    QPointer<TableEditorView> alive(&v);
+    auto* add = v.findChild<QPushButton*>(QStringLiteral("add"));
+    auto* ok = v.findChild<QPushButton*>(QStringLiteral("ok"));
+    auto* bao = v.findChild<QPushButton*>(QStringLiteral("bao"));
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(v.Text1()[0]->text(), QStringLiteral("1"));
+    type(1, QStringLiteral("100"));
+    // Enter in a box presses nothing.
+    QTest::keyClick(v.Text1()[1], Qt::Key_Return);
+    EXPECT_EQ(items(v.List1()), shown({cap}));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(v.List1()->count(), 2);
+    bao->setFocus();
+    QTest::keyClick(bao, Qt::Key_Return);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(v.result(), QDialog::Accepted);
+    EXPECT_TRUE(dir.read(demoFile(TableKind::Shu)).contains("100"));
+}
+
+TEST_F(EditorWindow, TheCaptionLineStandsOverItsFieldsByDisplayWidth)
+{
+    TableEditorView& v = open(TableKind::Pin);
+    const QString shownCaption = v.List1()->item(0)->text();
+    const QStringList captions = tableInfo(TableKind::Pin).captions;
+    // Each caption starts at its field's column, a Chinese character two
+    // columns wide; one wider than its field less a blank is cut short.
+    int start = 0;
+    for (int j = 0; j < captions.size(); ++j) {
+        QString heading;
+        while (start < shownCaption.size() && displayWidth(heading) < kFieldWidth)
+            heading += shownCaption[start++];
+        EXPECT_EQ(displayWidth(heading), kFieldWidth) << j;
+        heading = heading.trimmed();
+        EXPECT_FALSE(heading.isEmpty()) << j;
+        EXPECT_TRUE(captions[j].startsWith(heading)) << heading.toStdString() << " / " << captions[j].toStdString();
+    }
+    // The record lines are shown as they are.
+    EXPECT_EQ(v.List1()->item(1)->text(), v.editor().List1[1]);
 }
 
 TEST_F(EditorWindow, ASaveThatFailsIsReportedAndTheWindowStaysOpen)
@@ -574,7 +656,7 @@ TEST(TableEditorOpening, OpensTheRouteTableModallyAndReportsAnUnreadableOne)
     QTimer::singleShot(0, closeWhatOpens);
     openTableEditor(nullptr, dir.path(), kDemo, TableKind::Lbp);
     const int lines = int(TableEditor::open(dir.path(), kDemo, TableKind::Lbp).List1.size());
-    EXPECT_EQ(seen, (QStringList{"路基宽度/边坡参数", QString::number(lines)}));
+    EXPECT_EQ(seen, (QStringList{"路基宽度/边坡参数 - 演示线路", QString::number(lines)}));
 
     seen.clear();
     QTimer::singleShot(0, closeWhatOpens);
@@ -599,9 +681,27 @@ TEST(DeletionDialog, AnswersYesOnlyThroughItsOkButton)
     EXPECT_FALSE(askAnd([](Dialog* d) { QTest::mouseClick(d->CancelButton(), Qt::LeftButton); }));
     EXPECT_FALSE(askAnd([](Dialog* d) { d->close(); }));
     EXPECT_FALSE(askAnd([](Dialog* d) { QTest::keyClick(d, Qt::Key_Escape); }));
-    // Enter alone does not delete.
+    // Enter alone does not delete: the focus starts on 取消, and Enter
+    // presses the focused button.
+    EXPECT_FALSE(askAnd([](Dialog* d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_TRUE(d->CancelButton()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+        if (d->isVisible())
+            d->close();
+    }));
     EXPECT_FALSE(askAnd([](Dialog* d) {
         QTest::keyClick(d, Qt::Key_Return);
+        if (d->isVisible())
+            d->close();
+    }));
+    // A deliberate move to 确定, then Enter, deletes.
+    EXPECT_TRUE(askAnd([](Dialog* d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(d->OKButton()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         if (d->isVisible())
             d->close();
     }));

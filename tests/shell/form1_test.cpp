@@ -38,6 +38,7 @@ struct Window {
         form.launchCalculator = [] { return QString(); };
         form.chooseOpenFile = [] { return QString(); };
         form.showInformation = [this](const QString& m) { messages.append(m); };
+        form.confirmDiscard = [] { return true; };
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     }

@@ -115,6 +115,8 @@ TEST(ShellState, AddingARoute)
     EXPECT_FALSE(s.panels.add);
     EXPECT_TRUE(s.panels.Frame2 && s.panels.HV && s.panels.lis);
     EXPECT_EQ(s.List1, (QStringList{"演示线路", "G60"}));
+    EXPECT_EQ(s.selected, 1);   // the new route, ready for 确定
+    EXPECT_EQ(s.focus, Focus::List1);
     EXPECT_TRUE(dir.exists("线路参数/G60.lbp"));
 
     s.xladd();
@@ -283,6 +285,85 @@ TEST(ShellState, TheTableList)
     EXPECT_EQ(s.List1, QStringList{QStringLiteral("演示线路")});
     EXPECT_EQ(s.selected, -1);
     EXPECT_TRUE(s.panels.Frame2);
+}
+
+// Results recorded and not saved since: leaving the screen would lose them.
+TEST(ShellState, RecordedResultsAreUnsavedUntilSaved)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    ShellState s(dir.path());
+    s.startUp();
+    s.selected = 0;
+    s.xlok();
+    EXPECT_EQ(s.loadedRoute, QStringLiteral("演示线路"));
+    s.openScreen(ComputingScreen::point);
+    EXPECT_FALSE(s.hasUnsavedResults());
+    s.single.Text1[6] = QStringLiteral("1000");
+    s.comp1();
+    EXPECT_FALSE(s.hasUnsavedResults());   // computed, not recorded
+    s.ok11();
+    EXPECT_TRUE(s.hasUnsavedResults());
+    s.save11({dir.file("r.csv"), 4});
+    EXPECT_FALSE(s.hasUnsavedResults());
+    s.single.Text1[6] = QStringLiteral("1010");
+    s.comp1();
+    s.ok11();
+    EXPECT_TRUE(s.hasUnsavedResults());
+    s.discardResults();
+    EXPECT_FALSE(s.hasUnsavedResults());
+
+    // A batch run that records nothing leaves nothing unsaved; one that
+    // records stations shows its last line.
+    s.openScreen(ComputingScreen::batch);
+    s.batch.Text4[5] = QStringLiteral("1000");
+    s.batch.Text4[6] = QStringLiteral("1000");
+    s.comp2();
+    EXPECT_FALSE(s.hasUnsavedResults());
+    s.batch.Text4[6] = QStringLiteral("1300");
+    s.batch.Text4[7] = QStringLiteral("10");
+    s.comp2();
+    EXPECT_TRUE(s.hasUnsavedResults());
+    ASSERT_EQ(s.List1.size(), 31);
+    EXPECT_EQ(s.VScroll1Value, s.VScroll1Max);
+    EXPECT_EQ(s.List1Top, -48 * s.VScroll1Value);
+    EXPECT_EQ(s.focus, Focus::Cell);   // the focus stays on the grid
+}
+
+// Where the focus goes after a refusal: the first cell the button reads that
+// is not a number, else the cell the refusal is about.
+TEST(EntryNavigation, TheCellAtFault)
+{
+    struct Case {
+        const char* button;
+        std::vector<std::pair<FocusTarget, const char*>> texts;   // all other cells hold "1"
+        const char* message;
+        std::optional<FocusTarget> expected;
+    };
+    const Case cases[] = {
+        {"comp1", {{cell(Grid::Text1, 14), "l2"}}, "左边距“l2”不是数字。", cell(Grid::Text1, 14)},
+        {"comp1", {{cell(Grid::Text13, 3), "x"}, {cell(Grid::Text1, 20), "y"}}, "", cell(Grid::Text13, 3)},
+        {"comp1", {{cell(Grid::Text1, 6), ""}}, "桩号99999超出平曲线参数第3行（最后一行）的范围。", cell(Grid::Text1, 6)},
+        {"ok11", {}, "桩号为空：请先输入桩号并计算。", cell(Grid::Text1, 6)},
+        {"comp2", {}, "间距必须大于0（起点桩号小于终点桩号时）。", cell(Grid::Text4, 7)},
+        {"comp2", {{cell(Grid::Text4, 9), "1O"}}, "右边距“1O”不是数字。", cell(Grid::Text4, 9)},
+        {"comp2", {}, "桩号99999超出平曲线参数第3行（最后一行）的范围。", cell(Grid::Text4, 5)},
+        {"insert1", {{cell(Grid::Text5, 20), "a"}}, "", cell(Grid::Text5, 20)},
+        {"zhuangcomp", {{cell(Grid::Text10, 5), "北"}}, "", cell(Grid::Text10, 5)},
+        {"zhuangok", {}, "没有计算桩号：请先按“计 算”。", cell(Grid::Text10, 4)},
+        {"jiegoucomp", {{cell(Grid::Text11, 8), "b"}}, "", cell(Grid::Text11, 8)},
+        {"jiegouok", {}, "", cell(Grid::Text11, 6)},
+        {"save11", {}, "无法写入文件", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto textOf = [&c](const FocusTarget& t) {
+            for (const auto& [target, text] : c.texts)
+                if (target == t)
+                    return QString::fromUtf8(text);
+            return QStringLiteral("1");
+        };
+        EXPECT_EQ(cellAtFault(QLatin1String(c.button), textOf, QString::fromUtf8(c.message)), c.expected)
+            << c.button << ' ' << c.message;
+    }
 }
 
 } // namespace

@@ -427,7 +427,12 @@ TEST(StakeScreens, TheSaveDialogAnswersTheFileAndItsType)
     const SaveChoice asText = w.form.chooseSaveFile();
     EXPECT_EQ(asText.fileName, dir.file("结果.txt"));
     EXPECT_EQ(asText.filterIndex, 3);
+    // The next dialog offers the type and folder chosen last.
     answerNextFileDialog([&dir](QFileDialog* d) {
+        EXPECT_EQ(d->selectedNameFilter(), saveFilters()[2]);
+        EXPECT_EQ(d->defaultSuffix(), QStringLiteral("txt"));
+        EXPECT_EQ(d->directory().absolutePath(), QDir(dir.path()).absolutePath());
+        d->selectNameFilter(saveFilters()[0]);
         typeFileName(d, dir.file("结果"));
         static_cast<QDialog*>(d)->accept();
     });

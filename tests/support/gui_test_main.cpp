@@ -1,5 +1,7 @@
 // The main of the window tests: one QApplication for the whole run (on the
 // offscreen platform unless a display is asked for), then every test.
+#include "widgets/keyboard.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    quarvane::setUpKeyboard();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

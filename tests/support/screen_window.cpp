@@ -27,6 +27,10 @@ ScreenWindow::ScreenWindow(const AppDir& dir) : form(dir.path())
         answered.start();
         return openAnswer;
     };
+    form.confirmDiscard = [this] {
+        ++discardQuestions;
+        return discardAnswer;
+    };
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     form.List1->setCurrentRow(0);

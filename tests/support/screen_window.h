@@ -37,6 +37,8 @@ struct ScreenWindow {
     int dialogs = 0;           // save dialogs asked
     QString openAnswer;        // the open dialog's answer
     int openDialogs = 0;
+    int discardQuestions = 0;  // asked before unsaved results are thrown away
+    bool discardAnswer = true; // 继续
     QElapsedTimer answered;    // started when the open dialog answers
 };
 
