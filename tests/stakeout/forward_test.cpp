@@ -296,6 +296,26 @@ TEST(TextExport, NumbersSidesByPassesWithGaps)
     EXPECT_TRUE(forwardTextExport(ResultsTable()).lines.isEmpty());
 }
 
+// A full results table: 20000 stations with both sides numbers centres
+// 1..20000, left stakes 20001..40000 and right stakes 40001..60000, each
+// number once.
+TEST(TextExport, AFullTableNumbersEveryLineOnce)
+{
+    ResultsTable jieguo;
+    for (int g = 1; g <= kResultRows; g += 3) {
+        jieguo(g, 1) = QStringLiteral("K00+001.000");
+        jieguo(g + 1, 3) = QStringLiteral("5");
+        jieguo(g + 2, 3) = QStringLiteral("5");
+    }
+    const TextExport text = forwardTextExport(jieguo);
+    ASSERT_EQ(text.lines.size(), kResultRows);
+    for (int k = 0; k < kResultRows; k += 9999)
+        EXPECT_TRUE(text.lines[k].startsWith(lineNumberField(k + 1) + u',')) << text.lines[k].toStdString();
+    EXPECT_TRUE(text.lines[39999].startsWith(QStringLiteral(" 40000 ,")));
+    EXPECT_TRUE(text.lines[40000].startsWith(QStringLiteral(" 40001 ,")));
+    EXPECT_TRUE(text.lines.last().startsWith(QStringLiteral(" 60000 ,")));
+}
+
 // Two recorded points, the second without an elevation and a left stake.
 void recordTwoPoints(Fixture& f)
 {
