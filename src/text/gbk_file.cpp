@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -22,26 +23,59 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+namespace {
+
+UserError tooLarge(const QString& shownName, qint64 size)
+{
+    return UserError(QStringLiteral("文件“%1”太大（%2 MB），超过可读取的上限%3 MB，未读取。")
+                         .arg(shownName, QString::number(double(size) / (1 << 20), 'f', 1))
+                         .arg(kMaxReadBytes >> 20));
+}
+
+} // namespace
+
+QByteArray readFileWhole(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw UserError(QStringLiteral("文件“%1”不存在。").arg(shownPath(path)));
+    if (info.isDir())
+        throw UserError(QStringLiteral("“%1”是文件夹，不是文件。").arg(shownPath(path)));
+    if (!info.isFile())
+        throw UserError(QStringLiteral("“%1”不是普通文件（而是设备、管道等特殊文件），不能读取。").arg(shownPath(path)));
+    if (info.size() > kMaxReadBytes)
+        throw tooLarge(shownPath(path), info.size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UserError(info.isReadable() ? QStringLiteral("无法打开文件“%1”。").arg(shownPath(path))
+                                          : QStringLiteral("没有读取文件“%1”的权限。").arg(shownPath(path)));
+    // A file that grows while it is read is still cut off at the limit.
+    const QByteArray bytes = file.read(kMaxReadBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw UserError(QStringLiteral("读取文件“%1”时出错，未读完。").arg(shownPath(path)));
+    if (bytes.size() > kMaxReadBytes)
+        throw tooLarge(shownPath(path), bytes.size());
+    return bytes;
+}
+
 QStringList readGbkLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw UserError(QStringLiteral("文件“%1”不存在。").arg(shownPath(path)));
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(path), file.errorString()));
-    return decodeGbkLines(bytes, shownPath(path));
+    return decodeGbkLines(readFileWhole(path), shownPath(path));
 }
 
 QString decodeGbkText(const QByteArray& bytes, const QString& shownName)
 {
+    if (bytes.size() > kMaxReadBytes)
+        throw tooLarge(shownName, bytes.size());
     if (bytes.contains('\0'))
         throw UserError(QStringLiteral("文件“%1”不是文本文件。").arg(shownName));
     QStringDecoder decoder("GBK");
     QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    // Qt's ICU-backed decoder gives an empty text without an error for an
+    // input of 512 MiB or more (its output size overflows an int); the
+    // limit above keeps inputs far below that, and this keeps an empty
+    // result from passing as an empty file.
+    if (decoder.hasError() || (text.isEmpty() && !bytes.isEmpty()))
         throw UserError(QStringLiteral("文件“%1”不是GBK编码的文本文件。").arg(shownName));
     return text;
 }
@@ -90,13 +124,7 @@ void writeFileWhole(const QString& path, const QByteArray& bytes)
 
 void copyFileWhole(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(source), in.errorString()));
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(source), in.errorString()));
-    writeFileWhole(target, bytes);
+    writeFileWhole(target, readFileWhole(source));
 }
 
 } // namespace quarvane

@@ -6,6 +6,7 @@
 #include "support/app_dir.h"
 #include "support/xls_reader.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace quarvane {
@@ -184,6 +185,32 @@ TEST(CoordinateFile, ReadingTheFile)
     dir.write("bin.dat", QByteArray("a\0b", 3));
     EXPECT_THROW(readPointFile(dir.file("bin.dat")), UserError);
     EXPECT_THROW(readPointFile(dir.file("missing.txt")), UserError);
+    // Only a regular file is read: a device would never end.
+    if (QFile::exists(QStringLiteral("/dev/zero"))) {
+        EXPECT_THROW(readPointFile(QStringLiteral("/dev/zero")), UserError);
+    }
+}
+
+// A file saved as Unicode text with its byte-order mark (as Windows
+// editors save it) is read by the mark, not as GBK.
+TEST(CoordinateFile, UnicodeWithAByteOrderMark)
+{
+    const QString text = QStringLiteral("点1,1,2,3\r\n点2,4,5\r\n");
+    const QStringList lines{"点1,1,2,3", "点2,4,5"};
+    QByteArray utf16("\xff\xfe", 2);
+    for (QChar c : text) {
+        utf16 += char(c.unicode() & 0xff);
+        utf16 += char(c.unicode() >> 8);
+    }
+    EXPECT_EQ(decodePointLines("\xef\xbb\xbf" + text.toUtf8(), QStringLiteral("p.txt")), lines);
+    EXPECT_EQ(decodePointLines(utf16, QStringLiteral("p.txt")), lines);
+    // A mark followed by what is not that encoding is refused, naming the file.
+    try {
+        decodePointLines(QByteArray("\xef\xbb\xbf\xff,1,2\r\n"), QStringLiteral("p.txt"));
+        ADD_FAILURE();
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("p.txt"))) << e.message().toStdString();
+    }
 }
 
 } // namespace
