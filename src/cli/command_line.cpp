@@ -303,10 +303,10 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
         } else {
             saveForwardResults(appDir, s.jieguo, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
         }
-    } catch (const UserError& e) {
+    } catch (const std::exception& e) {
         result.status = 1;
         result.out.clear();
-        result.err = e.message();
+        result.err = messageOf(e);
     }
     return result;
 }

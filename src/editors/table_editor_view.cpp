@@ -287,10 +287,10 @@ void TableEditorView::run(Rule rule)
     TableEditor before = editor_;
     try {
         rule();
-    } catch (const UserError& e) {
+    } catch (const std::exception& e) {
         editor_ = std::move(before);
         push();
-        showWarning(this, e.message());
+        showWarning(this, messageOf(e));
         return;
     }
     push();
@@ -314,8 +314,8 @@ void TableEditorView::onBao()
     pull();
     try {
         editor_.bao(FilePosition_, XLming_);
-    } catch (const UserError& e) {
-        showWarning(this, e.message());
+    } catch (const std::exception& e) {
+        showWarning(this, messageOf(e));
         return;
     }
     accept();
@@ -332,8 +332,8 @@ void openTableEditor(QWidget* parent, const QString& FilePosition, const QString
     std::optional<TableEditor> editor;
     try {
         editor.emplace(TableEditor::open(FilePosition, XLming, kind));
-    } catch (const UserError& e) {
-        QMessageBox::warning(parent, shapeOf(kind).caption, e.message());
+    } catch (const std::exception& e) {
+        QMessageBox::warning(parent, shapeOf(kind).caption, messageOf(e));
         return;
     }
     TableEditorView view(std::move(*editor), FilePosition, XLming, parent);

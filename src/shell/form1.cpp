@@ -267,7 +267,7 @@ void Form1::buildPanels(QWidget* central)
     rowOfButtons(Frame3, {ediok, ediret});
     connect(ediok, &QPushButton::clicked, this, [this] {
         if (const auto kind = state_.ediok())
-            openEditor(*kind);
+            run([this, kind] { openEditor(*kind); });
     });
     connect(ediret, &QPushButton::clicked, this, [this] { run([this] { state_.ediret(); }); });
 
@@ -314,9 +314,9 @@ bool Form1::run(const std::function<void()>& change)
 {
     try {
         change();
-    } catch (const UserError& error) {
+    } catch (const std::exception& error) {
         refresh();
-        showMessage(error.message());
+        showMessage(messageOf(error));
         return false;
     }
     refresh();

@@ -1,5 +1,8 @@
 #include "support/app_dir.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -143,6 +146,55 @@ TEST(CommandLine, LocateAndStructure)
     const CliRun bad = cli({"--app-dir", kData, "structure", "演示线路", "2300", "7x", "12", "12", "3", "3"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("右夹角"))) << bad.err.toStdString();
+}
+
+// What the command line cannot hold or cannot write is a message and exit
+// status 1, at once: a FIFO, a device, a file far past the size of any
+// points file (512 MiB of real text: Qt's decoder once read it as no
+// points at all), a standard output on a full disk.
+TEST(CommandLine, RefusesFilesItCannotHoldAndReportsAFailedOutput)
+{
+    test::AppDir dir(test::AppDir::Content::WithDemoRoute);
+    QStringList refused;
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {dir.file("fifo.txt")}), 0);
+    refused.append(dir.file("fifo.txt"));
+    if (QFile::exists(QStringLiteral("/dev/zero")))
+        refused.append(QStringLiteral("/dev/zero"));
+#endif
+    {
+        QFile big(dir.file("big.txt"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        QByteArray block;
+        while (block.size() < (1 << 20))
+            block += "P,3426599.27,509836.662,244.5\r\n";
+        block.truncate(1 << 20);
+        for (int k = 0; k < 512; ++k)
+            ASSERT_EQ(big.write(block), block.size());
+    }
+    refused.append(dir.file("big.txt"));
+    for (const QString& file : refused) {
+        QElapsedTimer clock;
+        clock.start();
+        const CliRun run = cli({"--app-dir", dir.path(), "locate", "演示线路", "--file", file});
+        EXPECT_LT(clock.elapsed(), 10000) << file.toStdString();
+        EXPECT_EQ(run.status, 1) << file.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators(file))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("读入0个点"))) << run.err.toStdString();
+    }
+    QFile::remove(dir.file("big.txt"));
+
+#ifdef Q_OS_LINUX
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(QUARVANE_CLI_EXE), {"--app-dir", kData, "stake", "演示线路", "0", "1000", "20"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("标准输出")));
+    }
+#endif
 }
 
 TEST(Programs, TheWindowProgramStartsAndKeepsRunning)
