@@ -1,6 +1,7 @@
 #include "inverse/coordinate_file.h"
 
 #include "route/design_table.h"
+#include "stakeout/route_extent.h"
 #include "text/gbk_file.h"
 #include "text/number_text.h"
 #include "text/user_error.h"
@@ -46,6 +47,15 @@ QString CoordinateRun::summary(int maxListed) const
     QString text = QStringLiteral("读入%1个点。").arg(read);
     if (notRecorded > 0)
         text += QStringLiteral("\n结果表最多%1个点，其后的%2个点未记录。").arg(kResultRows).arg(notRecorded);
+    if (!outside.empty()) {
+        QStringList numbers;
+        for (std::size_t k = 0; k < outside.size() && k < std::size_t(maxListed); ++k)
+            numbers.append(QStringLiteral("第%1点").arg(outside[k]));
+        if (outside.size() > std::size_t(maxListed))
+            numbers.last() += QStringLiteral("等");
+        text += QStringLiteral("\n其中%1个点的垂足在线路范围%2以外：%3。").arg(outside.size()).arg(extent, numbers.join(u'、'))
+            + extrapolatedNote();
+    }
     if (!skipped.empty()) {
         text += QStringLiteral("\n跳过%1行：").arg(skipped.size());
         int listed = 0;
@@ -108,6 +118,8 @@ CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen
     run.lines = int(lines.size());
     if (!tableLoaded(w.tables.yaosup))
         throw UserError(QStringLiteral("没有载入平曲线参数：请先在“选择线路”中选中线路并按“确定”。"));
+    if (const std::optional<RouteExtent> extent = routeExtent(w.tables))
+        run.extent = extent->text();
     int n = firstFreeRow(w.jieguo);
     w.list.List1.reserve(qsizetype(n) + lines.size());
     MeasuredPoint point = screen;
@@ -135,6 +147,8 @@ CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen
             continue;
         }
         screen = point;
+        if (!point.notice.isEmpty())
+            run.outside.push_back(n);
         ++n;
         ++run.read;
     }

@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace quarvane {
 namespace {
 
@@ -312,6 +314,7 @@ void Form1::readCoordinates()
 
 bool Form1::run(const std::function<void()>& change)
 {
+    state_.notice.clear();
     try {
         change();
     } catch (const std::exception& error) {
@@ -320,6 +323,8 @@ bool Form1::run(const std::function<void()>& change)
         return false;
     }
     refresh();
+    if (!state_.notice.isEmpty())
+        showInformation(std::exchange(state_.notice, QString()));
     return true;
 }
 

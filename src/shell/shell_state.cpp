@@ -139,6 +139,7 @@ void ShellState::comp1()
 {
     Workspace w = workspace();
     single.comp1(w);
+    notice = single.notice;
 }
 
 void ShellState::ok11()
@@ -170,6 +171,7 @@ void ShellState::comp2()
 {
     Workspace w = workspace();
     batch.comp2(w);
+    notice = batch.notice;
     focusOn(Grid::Text5, 6);
 }
 
@@ -177,6 +179,7 @@ void ShellState::insert1()
 {
     Workspace w = workspace();
     batch.insert1(w);
+    notice = batch.notice;
     focusOn(Grid::Text5, 6);
 }
 
@@ -191,6 +194,7 @@ void ShellState::zhuangcomp()
 {
     Workspace w = workspace();
     measured.zhuangcomp(w, inverse);
+    notice = measured.notice;
 }
 
 void ShellState::zhuangok()

@@ -77,6 +77,10 @@ public:
     Batch batch;
     ResultsTable jieguo;
 
+    // What the last button has to tell beyond the cells and the report (a
+    // station outside the route); the window shows it and empties it.
+    QString notice;
+
     // Single-point screen buttons; a UserError leaves everything as it was.
     void comp1();
     void ok11();

@@ -1,6 +1,7 @@
 #include "stakeout/single_point.h"
 
 #include "stakeout/report.h"
+#include "stakeout/route_extent.h"
 #include "text/user_error.h"
 
 namespace quarvane {
@@ -22,6 +23,7 @@ void SinglePoint::comp1(Workspace& w)
         for (std::size_t cell : {20u, 21u, 22u, 23u})
             grid[cell].clear();
     Text1 = grid;
+    notice = outsideRouteNote(w.tables, in.P);
 }
 
 void SinglePoint::ok11(Workspace& w)

@@ -61,6 +61,14 @@ TEST(CommandLine, PointAndStakeWriteTheSavedText)
     EXPECT_TRUE(lines[1].endsWith(",K01+234.500  Z12.500\r"));
     EXPECT_TRUE(lines[2].startsWith(" 3 ,"));
 
+    // Station 99999 lies far past the demo route's last VIP: computed along
+    // the last grade, and named on standard error.
+    const CliRun far = cli({"--app-dir", kData, "point", "演示线路", "99999"});
+    EXPECT_EQ(far.status, 0);
+    EXPECT_TRUE(far.out.contains(",K99+999.000\r\n"));
+    EXPECT_TRUE(far.err.contains(QStringLiteral("K99+999.000在线路范围K00+000.000～K06+830.000以外"))) << far.err.toStdString();
+    EXPECT_TRUE(point.err.isEmpty()) << point.err.toStdString();
+
     const CliRun stake = cli({"--app-dir", kData, "stake", QString(QUARVANE_DATA_DIR) + "/线路参数/演示线路", "0", "100", "20", "--right", "5"});
     EXPECT_EQ(stake.status, 0) << stake.err.toStdString();
     EXPECT_EQ(stake.out.count('\n'), 10);   // five centres, five right stakes numbered 11..15

@@ -177,6 +177,34 @@ TEST(CoordinateFile, RecordsEveryGoodPointAndReportsTheRest)
     EXPECT_EQ(f.jieguo(5, 1), "5");
 }
 
+// A measured point whose foot lies outside the route (here 0..5000, the
+// profile's two VIPs) is computed as ever and named: on the screen after
+// 计 算, in the summary after a file.
+TEST(CoordinateFile, PointsOutsideTheRouteAreNamed)
+{
+    Fixture f;
+    setRow(f.tables.yaosus, 2, {"2", "5000", "150", "0", "0", "0", "1", "1"});
+    MeasuredPoint m;
+    m.Text10[4] = "3456850";
+    m.Text10[5] = "512008";
+    m.zhuangcomp(f.w, f.state);
+    EXPECT_EQ(m.notice, QString());
+    m.Text10[4] = "3462000";
+    m.zhuangcomp(f.w, f.state);
+    EXPECT_EQ(m.Text10[6], "6000");
+    EXPECT_TRUE(m.notice.contains(QStringLiteral("K06+000.000"))) << m.notice.toStdString();
+    EXPECT_TRUE(m.notice.contains(QStringLiteral("K00+000.000～K05+000.000"))) << m.notice.toStdString();
+
+    MeasuredPoint screen;
+    const CoordinateRun run = runCoordinateLines({"P1,3456100,512005,101", "P2,3455900,512000", "P3,3456200,512000"},
+                                                 screen, f.w, f.state);
+    EXPECT_EQ(run.read, 3);
+    EXPECT_EQ(run.outside, std::vector<int>{2});
+    EXPECT_TRUE(run.summary().contains(QStringLiteral("1个点的垂足在线路范围K00+000.000～K05+000.000以外：第2点")))
+        << run.summary().toStdString();
+    EXPECT_EQ(f.List1.size(), 4);   // the report lines keep their columns
+}
+
 TEST(CoordinateFile, ReadingTheFile)
 {
     test::AppDir dir;

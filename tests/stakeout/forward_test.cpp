@@ -3,6 +3,8 @@
 #include "stakeout/batch.h"
 #include "stakeout/result_saving.h"
 #include "stakeout/single_point.h"
+#include "text/number_text.h"
+#include "text/station.h"
 #include "text/user_error.h"
 
 #include "support/app_dir.h"
@@ -265,6 +267,52 @@ TEST(Batch, ARunIsAllOrNothing)
     EXPECT_THROW(Batch().comp2(none.w), UserError);
     EXPECT_THROW(Batch().insert1(none.w), UserError);
     EXPECT_TRUE(none.List1.isEmpty());
+}
+
+// A station outside the route is computed as the tables give it (the
+// tangents and grades carried on), and the screen says so. The arc route's
+// profile has one VIP, so its horizontal elements bound it: 0..157.080.
+TEST(OutsideTheRoute, StationsBeyondTheElementsAreComputedAndNamed)
+{
+    Fixture f;
+    SinglePoint s;
+    for (const char* station : {"0", "100", "157.07963"}) {
+        s.Text1[6] = station;
+        s.comp1(f.w);
+        EXPECT_EQ(s.notice, QString()) << station;
+    }
+    for (const char* station : {"200", "-50"}) {
+        s.Text1[6] = station;
+        s.comp1(f.w);
+        EXPECT_EQ(s.Text1[9], QString::fromLatin1(station) == "200" ? "100.000" : "-50.000");   // still computed
+        EXPECT_TRUE(s.notice.contains(stationNotation(lenientNumber(QString::fromLatin1(station))))) << s.notice.toStdString();
+        EXPECT_TRUE(s.notice.contains(QStringLiteral("K00+000.000～K00+157.080"))) << s.notice.toStdString();
+    }
+
+    // A run names how many of its stations lie outside; the report keeps its columns.
+    Batch b;
+    b.Text4[5] = "100";
+    b.Text4[6] = "260";
+    b.Text4[7] = "50";
+    b.comp2(f.w);
+    EXPECT_EQ(f.jieguo(10, 1), QStringLiteral("K00+250.000"));
+    EXPECT_TRUE(b.notice.contains(QStringLiteral("4个桩号中有2个"))) << b.notice.toStdString();
+    EXPECT_TRUE(b.notice.contains(QStringLiteral("K00+200.000"))) << b.notice.toStdString();
+    b.Text4[6] = "150";
+    b.comp2(f.w);
+    EXPECT_EQ(b.notice, QString());
+    b.Text5[6] = "300";
+    b.insert1(f.w);
+    EXPECT_TRUE(b.notice.contains(QStringLiteral("K00+300.000"))) << b.notice.toStdString();
+
+    // With a profile of two VIPs or more, the profile bounds the route.
+    setRow(f.tables.yaosus, 2, {"2", "1000", "110", "0", "0", "0", "1", "1"});
+    s.Text1[6] = "500";
+    s.comp1(f.w);
+    EXPECT_EQ(s.notice, QString());
+    s.Text1[6] = "1000.5";
+    s.comp1(f.w);
+    EXPECT_TRUE(s.notice.contains(QStringLiteral("K01+000.500"))) << s.notice.toStdString();
 }
 
 TEST(TextExport, NumbersSidesByPassesWithGaps)
