@@ -48,10 +48,13 @@ QString CoordinateRun::summary(int maxListed) const
     if (notRecorded > 0)
         text += QStringLiteral("\n结果表最多%1个点，其后的%2个点未记录。").arg(kResultRows).arg(notRecorded);
     if (!outside.empty()) {
+        // The first few name the others well enough: a file far from the
+        // route has them all outside.
+        constexpr std::size_t kOutsideListed = 30;
         QStringList numbers;
-        for (std::size_t k = 0; k < outside.size() && k < std::size_t(maxListed); ++k)
+        for (std::size_t k = 0; k < outside.size() && k < kOutsideListed; ++k)
             numbers.append(QStringLiteral("第%1点").arg(outside[k]));
-        if (outside.size() > std::size_t(maxListed))
+        if (outside.size() > kOutsideListed)
             numbers.last() += QStringLiteral("等");
         text += QStringLiteral("\n其中%1个点的垂足在线路范围%2以外：%3。").arg(outside.size()).arg(extent, numbers.join(u'、'))
             + extrapolatedNote();

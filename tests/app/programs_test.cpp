@@ -141,6 +141,12 @@ TEST(CommandLine, LocateAndStructure)
     EXPECT_TRUE(dir.read("out.csv").contains(",K01+234.500,0.000,244.029,-0.471,0.000,0.000\r\n"));
     EXPECT_EQ(dir.read("out.csv"), dir.read("temp/aaa.txt"));
 
+    // A point far from the route is located on the route's extension, and named.
+    const CliRun far = cli({"--app-dir", dir.path(), "locate", "演示线路", "--point", "3426000,508000"});
+    EXPECT_EQ(far.status, 0);
+    EXPECT_TRUE(far.err.contains(QStringLiteral("1个点的垂足在线路范围K00+000.000～K06+830.000以外：第1点")))
+        << far.err.toStdString();
+
     const CliRun none = cli({"--app-dir", dir.path(), "locate", "演示线路", "--point", "1,x"});
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(none.out.isEmpty());
