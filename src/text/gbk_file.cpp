@@ -27,7 +27,7 @@ namespace {
 
 UserError tooLarge(const QString& shownName, qint64 size)
 {
-    return UserError(QStringLiteral("文件“%1”太大（%2 MB），超过可读取的上限%3 MB，未读取。")
+    return UserError(QStringLiteral("无法读取文件“%1”：它有%2 MB，超过了可读取的上限%3 MB。")
                          .arg(shownName, QString::number(double(size) / (1 << 20), 'f', 1))
                          .arg(kMaxReadBytes >> 20));
 }
@@ -37,22 +37,26 @@ UserError tooLarge(const QString& shownName, qint64 size)
 QByteArray readFileWhole(const QString& path)
 {
     const QFileInfo info(path);
+    auto fail = [&](const QString& reason) {
+        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(path), reason));
+    };
     if (!info.exists())
         throw UserError(QStringLiteral("文件“%1”不存在。").arg(shownPath(path)));
     if (info.isDir())
-        throw UserError(QStringLiteral("“%1”是文件夹，不是文件。").arg(shownPath(path)));
+        fail(QStringLiteral("那是一个文件夹，不是文件。"));
+    // A device or a pipe may never end.
     if (!info.isFile())
-        throw UserError(QStringLiteral("“%1”不是普通文件（而是设备、管道等特殊文件），不能读取。").arg(shownPath(path)));
+        fail(QStringLiteral("那是设备或管道，不是普通文件。"));
     if (info.size() > kMaxReadBytes)
         throw tooLarge(shownPath(path), info.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(info.isReadable() ? QStringLiteral("无法打开文件“%1”。").arg(shownPath(path))
-                                          : QStringLiteral("没有读取文件“%1”的权限。").arg(shownPath(path)));
+        fail(info.isReadable() ? QStringLiteral("系统拒绝打开它，它可能正被其他程序独占使用。")
+                               : QStringLiteral("没有读取它的权限。"));
     // A file that grows while it is read is still cut off at the limit.
     const QByteArray bytes = file.read(kMaxReadBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw UserError(QStringLiteral("读取文件“%1”时出错，未读完。").arg(shownPath(path)));
+        fail(QStringLiteral("读取中途出错，磁盘或网络连接可能有故障。"));
     if (bytes.size() > kMaxReadBytes)
         throw tooLarge(shownPath(path), bytes.size());
     return bytes;

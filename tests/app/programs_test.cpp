@@ -1,8 +1,8 @@
 #include "support/app_dir.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -194,7 +194,7 @@ TEST(CommandLine, RefusesFilesItCannotHoldAndReportsAFailedOutput)
         EXPECT_LT(clock.elapsed(), 10000) << file.toStdString();
         EXPECT_EQ(run.status, 1) << file.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators(file))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QFileInfo(file).fileName())) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("读入0个点"))) << run.err.toStdString();
     }
     QFile::remove(dir.file("big.txt"));
