@@ -66,11 +66,18 @@ QByteArray sentinelBytes(const QString& file)
 }
 
 // True when the table file of `name` lies outside the route directory,
-// through its path or through a link.
+// through its path or through a link. A name that cannot make a path at
+// all reaches nothing.
 bool escapes(const QString& app, const QString& name, TableKind kind)
 {
     const QString dir = QFileInfo(routeDir(app)).canonicalFilePath();
-    const QFileInfo file(tableFile(app, name, kind));
+    QString path;
+    try {
+        path = tableFile(app, name, kind);
+    } catch (const UserError&) {
+        return false;
+    }
+    const QFileInfo file(path);
     const QString resolved = file.exists() ? file.canonicalFilePath()
                                            : QFileInfo(file.absolutePath()).canonicalFilePath() + u'/' + file.fileName();
     return resolved.isEmpty() || !resolved.startsWith(dir + u'/') || resolved.mid(dir.size() + 1).contains(u'/');
@@ -98,17 +105,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     for (const QString& file : sentinels())
         writeFile(file, sentinelBytes(file));
-    for (const QString& ext : kExtensions)
-        QFile::link(fuzz::scratchDir() + QStringLiteral("/哨兵") + ext, routeDir(appDir()) + u'/' + kLinked + ext);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString app = appDir();
+    // Deleting the linked route takes its links away: they are laid again.
     QStringList links;
-    for (const QString& ext : kExtensions)
+    for (const QString& ext : kExtensions) {
         links.append(kLinked + ext);
+        QFile::link(fuzz::scratchDir() + QStringLiteral("/哨兵") + ext, routeDir(app) + u'/' + links.last());
+    }
     fuzz::removeAllBut(routeDir(app), links);
     const QByteArray bytes = fuzz::bytesOf(data, size);
     writeFile(catalogueFile(app), bytes);
@@ -180,8 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (readBytes(file) != sentinelBytes(file))
             fuzz::broken(QStringLiteral("a catalogue line rewrote ") + file);
     }
-    for (const QString& link : links)
-        if (!QFileInfo(routeDir(app) + u'/' + link).isSymLink())
-            fuzz::broken(QStringLiteral("a save replaced the link 线路参数/") + link);
+    for (const QString& link : links) {
+        const QString kind = fuzz::kindOf(routeDir(app) + u'/' + link);
+        if (!kind.startsWith(QStringLiteral("link")) && kind != QStringLiteral("missing"))
+            fuzz::broken(QStringLiteral("a save replaced the link 线路参数/%1 with a %2").arg(link, kind));
+    }
     return 0;
 }
