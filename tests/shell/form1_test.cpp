@@ -180,7 +180,7 @@ TEST(Form1, AnUnexpectedFailureAtAButtonIsAMessage)
     AppDir dir(AppDir::Content::WithDemoRoute);
     Window w(dir);
     Form1& f = w.form;
-    f.openEditor = [](TableKind) { throw std::bad_alloc(); };
+    f.openEditor = [](TableKind) -> bool { throw std::bad_alloc(); };
     w.select(0);
     w.click(f.xledi);
     w.select(2);
