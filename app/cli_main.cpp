@@ -2,15 +2,31 @@
 // line, over the same code.
 #include "cli/command_line.h"
 #include "text/process_setup.h"
+#include "text/user_error.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <exception>
 
-int main(int argc, char* argv[])
+namespace {
+
+void say(const QString& message)
 {
-    QCoreApplication app(argc, argv);
-    quarvane::reportFileSizeLimitAsError();
+    std::fputs(("quarvane-cli: " + message + "\n").toUtf8().constData(), stderr);
+}
+
+// Writes the results to standard output; false when they did not all get
+// there (a full disk, a closed pipe, /dev/full): buffered output fails only
+// when it is flushed, so the flush is checked too.
+bool writeOut(const QByteArray& out)
+{
+    const bool written = std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout) == std::size_t(out.size());
+    return std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+}
+
+int run()
+{
     const QStringList args = QCoreApplication::arguments().mid(1);
     quarvane::CliUsageError usage;
     const auto request = quarvane::parseCommandLine(args, &usage);
@@ -19,8 +35,26 @@ int main(int argc, char* argv[])
         return 2;
     }
     const quarvane::CliResult result = quarvane::runCommandLine(*request, QCoreApplication::applicationDirPath());
-    std::fwrite(result.out.constData(), 1, std::size_t(result.out.size()), stdout);
+    const bool outputWhole = writeOut(result.out);
     if (!result.err.isEmpty())
-        std::fputs(("quarvane-cli: " + result.err + "\n").toUtf8().constData(), stderr);
+        say(result.err);
+    if (!outputWhole) {
+        say(QStringLiteral("结果没有完整写到标准输出（磁盘已满，或输出已被关闭）。请改用 -o 文件保存。"));
+        return 1;
+    }
     return result.status;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    try {
+        QCoreApplication app(argc, argv);
+        quarvane::reportFileSizeLimitAsError();
+        return run();
+    } catch (const std::exception& e) {
+        say(quarvane::messageOf(e));
+        return 1;
+    }
 }

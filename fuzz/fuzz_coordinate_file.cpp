@@ -57,6 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::broken(QStringLiteral("more points counted than lines"));
     if (firstFreeRow(jieguo) != run.read + 1)
         fuzz::broken(QStringLiteral("%1 points read, %2 rows recorded").arg(run.read).arg(firstFreeRow(jieguo) - 1));
+    for (int n = 1; n <= run.read; ++n)
+        for (int c = 1; c <= kResultColumns; ++c)
+            fuzz::expectFinite(jieguo(n, c), QStringLiteral("row %1 of the results").arg(n));
+    for (const QString& line : List1)
+        fuzz::expectFinite(line, QStringLiteral("the report"));
+    if (int(run.outside.size()) > run.read)
+        fuzz::broken(QStringLiteral("more points outside the route than points read"));
+    run.summary(0);
     run.summary();
     return 0;
 }

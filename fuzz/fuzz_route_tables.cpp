@@ -22,7 +22,8 @@ const RouteTables& demoRoute()
 }
 
 // Stations before, on and after the demo route, and the measured points
-// of its demo file and one far from it.
+// of its demo file and one far from it. No result may show a number that
+// is not finite: a table that would give one is refused.
 const double kStations[] = {-50, 0, 419.06, 1234.5, 2300, 2999.99, 1e6};
 const char* const kPoints[][3] = {{"3426354.294", "508804.693", "238.841"},
                                   {"3426527.743", "509221.079", "243.743"},
@@ -55,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             StakeGrid grid = emptyStakeGrid();
             computeStakes(grid, StakeInputs{P, 12.5, 12.5, 1.5, 1.5}, tables);
+            for (const QString& cell : grid)
+                fuzz::expectFinite(cell, QStringLiteral("the stake grid at %1").arg(P));
         } catch (const UserError& e) {
             if (e.message().isEmpty())
                 fuzz::broken(QStringLiteral("an error without a message"));
@@ -63,8 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InverseState state;
     for (const auto& p : kPoints) {
         try {
-            stationAndOffset(QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromLatin1(p[2]), tables,
-                             state);
+            const StationOffset r = stationAndOffset(QString::fromLatin1(p[0]), QString::fromLatin1(p[1]),
+                                                     QString::fromLatin1(p[2]), tables, state);
+            for (const QString& out : {r.station, r.offset, r.designElevation, r.fillCut, r.subgradeWidth, r.deviation})
+                fuzz::expectFinite(out, QStringLiteral("the measured point's results"));
         } catch (const UserError& e) {
             if (e.message().isEmpty())
                 fuzz::broken(QStringLiteral("an error without a message"));

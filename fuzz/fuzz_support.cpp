@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +65,36 @@ void removeAllBut(const QString& dir, const QStringList& keep)
         else
             QFile::remove(path);
     }
+}
+
+bool showsNonFinite(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("(?<![A-Za-z])[-+]?(nan|inf(inity)?)(?![A-Za-z])"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(text).hasMatch();
+}
+
+void expectFinite(const QString& text, const QString& where)
+{
+    if (showsNonFinite(text))
+        broken(QStringLiteral("a number that is not finite in %1: %2").arg(where, text.left(200)));
+}
+
+QString kindOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link to ") + info.symLinkTarget();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("fifo");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("device %1").arg(qulonglong(st.st_rdev));
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("directory");
+    return QStringLiteral("file of %1 bytes").arg(qlonglong(st.st_size));
 }
 
 void broken(const QString& what)

@@ -7,6 +7,8 @@
 #include "text/gbk_file.h"
 #include "text/user_error.h"
 
+#include <cmath>
+
 using namespace quarvane;
 
 namespace {
@@ -20,8 +22,9 @@ void readEveryCell(const DesignTable& table)
                 continue;
             }
             try {
-                table.number(row, j);
-                table.packedDegrees(row, j);
+                // A cell the engine reads is a finite number or refused.
+                if (!std::isfinite(table.number(row, j)) || !std::isfinite(table.packedDegrees(row, j)))
+                    fuzz::broken(QStringLiteral("%1 reads as a number that is not finite").arg(table.cellName(row, j)));
             } catch (const UserError& e) {
                 if (!e.message().contains(table.cellName(row, j)))
                     fuzz::broken(QStringLiteral("a cell's message does not name it: ") + e.message());

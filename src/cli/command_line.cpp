@@ -253,7 +253,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             MeasuredPoint screen;
             InverseState state;
             const CoordinateRun run = runCoordinateLines(lines, screen, w, state);
-            if (!request.file.isEmpty() || !run.skipped.empty() || run.notRecorded > 0)
+            if (!request.file.isEmpty() || !run.skipped.empty() || run.notRecorded > 0 || !run.outside.empty())
                 result.err = run.summary(int(run.skipped.size()));
             if (run.read == 0) {
                 result.status = 1;
@@ -287,6 +287,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             single.Text1[20] = request.right;
             single.comp1(w);
             single.ok11(w);
+            result.err = single.notice;
         } else {
             checkNumber(request.operands[1], "FROM");
             checkNumber(request.operands[2], "TO");
@@ -298,16 +299,17 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             batch.Text4[8] = request.left;
             batch.Text4[9] = request.right;
             batch.comp2(w);
+            result.err = batch.notice;
         }
         if (request.output.isEmpty()) {
             result.out = textLines(forwardTextExport(s.jieguo).lines);
         } else {
             saveForwardResults(appDir, s.jieguo, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
         }
-    } catch (const UserError& e) {
+    } catch (const std::exception& e) {
         result.status = 1;
         result.out.clear();
-        result.err = e.message();
+        result.err = messageOf(e);
     }
     return result;
 }

@@ -364,10 +364,10 @@ bool TableEditorView::run(Rule rule)
     TableEditor before = editor_;
     try {
         rule();
-    } catch (const UserError& e) {
+    } catch (const std::exception& e) {
         editor_ = std::move(before);
         push();
-        showWarning(this, e.message());
+        showWarning(this, messageOf(e));
         // The box at fault, its text selected, for the correction.
         QLineEdit* box = Text1_[editor_.boxAtFault()];
         box->setFocus(Qt::OtherFocusReason);
@@ -425,8 +425,8 @@ void TableEditorView::onBao()
     pull();
     try {
         editor_.bao(FilePosition_, XLming_);
-    } catch (const UserError& e) {
-        showWarning(this, e.message());
+    } catch (const std::exception& e) {
+        showWarning(this, messageOf(e));
         return;
     }
     savedLines_ = writtenLines(editor_.List1);
@@ -482,8 +482,8 @@ bool openTableEditor(QWidget* parent, const QString& FilePosition, const QString
     std::optional<TableEditor> editor;
     try {
         editor.emplace(TableEditor::open(FilePosition, XLming, kind));
-    } catch (const UserError& e) {
-        QMessageBox::warning(parent, shapeOf(kind).caption, e.message());
+    } catch (const std::exception& e) {
+        QMessageBox::warning(parent, shapeOf(kind).caption, messageOf(e));
         return false;
     }
     TableEditorView view(std::move(*editor), FilePosition, XLming, parent);

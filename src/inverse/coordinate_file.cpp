@@ -1,11 +1,14 @@
 #include "inverse/coordinate_file.h"
 
 #include "route/design_table.h"
+#include "stakeout/route_extent.h"
 #include "text/gbk_file.h"
 #include "text/number_text.h"
 #include "text/user_error.h"
 
-#include <QFile>
+#include <QStringDecoder>
+
+#include <optional>
 
 namespace quarvane {
 
@@ -44,6 +47,18 @@ QString CoordinateRun::summary(int maxListed) const
     QString text = QStringLiteral("读入%1个点。").arg(read);
     if (notRecorded > 0)
         text += QStringLiteral("\n结果表最多%1个点，其后的%2个点未记录。").arg(kResultRows).arg(notRecorded);
+    if (!outside.empty()) {
+        // The first few name the others well enough: a file far from the
+        // route has them all outside.
+        constexpr std::size_t kOutsideListed = 30;
+        QStringList numbers;
+        for (std::size_t k = 0; k < outside.size() && k < kOutsideListed; ++k)
+            numbers.append(QStringLiteral("第%1点").arg(outside[k]));
+        if (outside.size() > kOutsideListed)
+            numbers.last() += QStringLiteral("等");
+        text += QStringLiteral("\n其中%1个点的垂足在线路范围%2以外：%3。").arg(outside.size()).arg(extent, numbers.join(u'、'))
+            + extrapolatedNote();
+    }
     if (!skipped.empty()) {
         text += QStringLiteral("\n跳过%1行：").arg(skipped.size());
         int listed = 0;
@@ -60,15 +75,36 @@ QString CoordinateRun::summary(int maxListed) const
 
 QStringList readPointFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("无法读取文件“%1”：%2").arg(shownPath(path), file.errorString()));
-    return decodePointLines(file.readAll(), shownPath(path));
+    return decodePointLines(readFileWhole(path), shownPath(path));
 }
+
+namespace {
+
+// The text of a points file: GBK, unless it starts with the byte-order
+// mark of a Unicode encoding, as editors on Windows write "UTF-8" and
+// "Unicode" text. The mark itself is not part of the text.
+QString pointFileText(const QByteArray& bytes, const QString& shownName)
+{
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (!marked || *marked == QStringConverter::Latin1 || *marked == QStringConverter::System)
+        return decodeGbkText(bytes, shownName);
+    if (bytes.size() > kMaxReadBytes)
+        return decodeGbkText(bytes, shownName);   // refused for its size
+    QStringDecoder decoder(*marked);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw UserError(QStringLiteral("文件“%1”以%2的标记开头，内容却不是%2编码的文本。")
+                            .arg(shownName, QString::fromLatin1(QStringConverter::nameForEncoding(*marked))));
+    if (text.contains(QChar(0)))
+        throw UserError(QStringLiteral("文件“%1”不是文本文件。").arg(shownName));
+    return text;
+}
+
+} // namespace
 
 QStringList decodePointLines(const QByteArray& bytes, const QString& shownName)
 {
-    QString text = decodeGbkText(bytes, shownName);
+    QString text = pointFileText(bytes, shownName);
     // CR LF, a lone CR and a lone LF all end a line.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
@@ -85,6 +121,8 @@ CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen
     run.lines = int(lines.size());
     if (!tableLoaded(w.tables.yaosup))
         throw UserError(QStringLiteral("没有载入平曲线参数：请先在“选择线路”中选中线路并按“确定”。"));
+    if (const std::optional<RouteExtent> extent = routeExtent(w.tables))
+        run.extent = extent->text();
     int n = firstFreeRow(w.jieguo);
     w.list.List1.reserve(qsizetype(n) + lines.size());
     MeasuredPoint point = screen;
@@ -112,6 +150,8 @@ CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen
             continue;
         }
         screen = point;
+        if (!point.notice.isEmpty())
+            run.outside.push_back(n);
         ++n;
         ++run.read;
     }

@@ -33,6 +33,8 @@ struct CoordinateRun {
     int read = 0;                       // points recorded
     std::vector<SkippedLine> skipped;
     int notRecorded = 0;                // good points past the 60000th
+    std::vector<int> outside;           // numbers of the points whose foot lies outside the route
+    QString extent;                     // the route's extent, as its two stations
     int lines = 0;
 
     // What the surveyor is told at the end.

@@ -1,6 +1,7 @@
 #include "inverse/measured_point.h"
 
 #include "stakeout/report.h"
+#include "stakeout/route_extent.h"
 #include "text/fields.h"
 #include "text/number_text.h"
 #include "text/station.h"
@@ -66,6 +67,7 @@ void MeasuredPoint::compute(RouteTables& tables, InverseState& state)
     Text10[14] = r.fillCut;
     Text10[16] = r.subgradeWidth;
     Text10[15] = r.deviation;
+    notice = outsideRouteNote(tables, r.P);
 }
 
 void MeasuredPoint::zhuangcomp(Workspace& w, InverseState& state)

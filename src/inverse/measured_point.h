@@ -27,6 +27,9 @@ QString measuredReportHeader();
 class MeasuredPoint {
 public:
     MeasuredGrid Text10 = emptyMeasuredGrid();
+    // What the last computation has to tell beyond the grid: that the
+    // point's foot lies outside the route (empty when it does not).
+    QString notice;
 
     // 计 算: the comparison of the typed point; an empty X or Y becomes "0".
     // Records nothing. Throws UserError (nothing changed) when no route is

@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace quarvane {
 namespace {
 
@@ -314,8 +316,12 @@ void Form1::buildPanels(QWidget* central)
     rowOfButtons(Frame3, {ediok, ediret});
     connect(ediok, &QPushButton::clicked, this, [this] {
         // A saved table of the loaded route is put into use at once.
-        if (const auto kind = state_.ediok(); kind && openEditor(*kind))
-            run([this] { state_.tableSaved(); });
+        if (const auto kind = state_.ediok()) {
+            bool saved = false;
+            run([this, kind, &saved] { saved = openEditor(*kind); });
+            if (saved)
+                run([this] { state_.tableSaved(); });
+        }
     });
     connect(ediret, &QPushButton::clicked, this, [this] { run([this] { state_.ediret(); }); });
     // A double click on a route confirms it, on a table opens its editor.
@@ -368,15 +374,18 @@ void Form1::readCoordinates()
 
 bool Form1::run(const std::function<void()>& change)
 {
+    state_.notice.clear();
     try {
         change();
-    } catch (const UserError& error) {
-        state_.lastMessage = error.message();
+    } catch (const std::exception& error) {
+        state_.lastMessage = messageOf(error);
         refresh();
-        showMessage(error.message());
+        showMessage(messageOf(error));
         return false;
     }
     refresh();
+    if (!state_.notice.isEmpty())
+        showInformation(std::exchange(state_.notice, QString()));
     return true;
 }
 

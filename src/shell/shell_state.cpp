@@ -145,6 +145,7 @@ void ShellState::comp1()
 {
     Workspace w = workspace();
     single.comp1(w);
+    notice = single.notice;
 }
 
 void ShellState::ok11()
@@ -179,6 +180,7 @@ void ShellState::comp2()
     Workspace w = workspace();
     batch.comp2(w);
     recorded();
+    notice = batch.notice;
     focusOn(Grid::Text5, 6);
 }
 
@@ -187,6 +189,7 @@ void ShellState::insert1()
     Workspace w = workspace();
     batch.insert1(w);
     recorded();
+    notice = batch.notice;
     focusOn(Grid::Text5, 6);
 }
 
@@ -202,6 +205,7 @@ void ShellState::zhuangcomp()
 {
     Workspace w = workspace();
     measured.zhuangcomp(w, inverse);
+    notice = measured.notice;
 }
 
 void ShellState::zhuangok()

@@ -84,6 +84,9 @@ public:
     bool hasUnsavedResults() const { return unsaved_; }
     // The user chose to go on without saving them.
     void discardResults() { unsaved_ = false; }
+    // What the last button has to tell beyond the cells and the report (a
+    // station outside the route); the window shows it and empties it.
+    QString notice;
 
     // Single-point screen buttons; a UserError leaves everything as it was.
     void comp1();

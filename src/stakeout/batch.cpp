@@ -2,6 +2,7 @@
 
 #include "geometry/zcx.h"
 #include "stakeout/report.h"
+#include "stakeout/route_extent.h"
 #include "text/number_text.h"
 #include "text/user_error.h"
 
@@ -60,6 +61,9 @@ void Batch::comp2(Workspace& w)
     if (grid[6].isEmpty())
         grid[6] = QStringLiteral("0");
     ResultsTable run;
+    const std::optional<RouteExtent> extent = routeExtent(w.tables);
+    int outside = 0;
+    QString firstOutside;
     QStringList lines;
     lines.reserve(qsizetype(stations.size()) * 3);
     int next = firstFreeLine(w.list.List1);
@@ -84,6 +88,8 @@ void Batch::comp2(Workspace& w)
                                 .arg(kMaxReportLines - 1)
                                 .arg(stations.size()));
         lines += stationLines;
+        if (extent && !extent->contains(in.P) && outside++ == 0)
+            firstOutside = Khao;
         storeGroup(run, r, grid, Khao);
         r += 3;
     }
@@ -95,6 +101,12 @@ void Batch::comp2(Workspace& w)
         if (!w.jieguo(row, kResultColumns).isEmpty())
             run(row, kResultColumns) = w.jieguo(row, kResultColumns);
     std::swap(w.jieguo, run);
+    notice = outside == 0 ? QString()
+                          : QStringLiteral("这次计算的%1个桩号中有%2个在线路范围%3以外（第一个是%4），")
+                                    .arg(stations.size())
+                                    .arg(outside)
+                                    .arg(extent->text(), firstOutside)
+            + extrapolatedNote();
     if (stations.empty())
         return;
     putLine(w.list.List1, 0, forwardReportHeader());
@@ -130,6 +142,7 @@ void Batch::insert1(Workspace& w)
     // be scrolled to.
     recordStation(w, grid, shown, Khao);
     Text5 = shown;
+    notice = outsideRouteNote(w.tables, in.P);
 }
 
 } // namespace quarvane

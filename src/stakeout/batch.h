@@ -17,6 +17,9 @@ public:
                                   QStringLiteral("左边距"), QStringLiteral("右边距")};
     // `Text5`: the one-station grid the run passes through.
     StakeGrid Text5 = emptyStakeGrid();
+    // What the last run or insertion has to tell beyond the grid and the
+    // report: how many of its stations lie outside the route.
+    QString notice;
 
     // The stations of a run, as the run steps: each station is the decimal
     // text shown in the grid, so the errors of adding the interval do not

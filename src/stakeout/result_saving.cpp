@@ -47,10 +47,12 @@ TextExport forwardTextExport(const ResultsTable& jieguo)
                          + jieguo(e, 1));
     }
     // The side passes number one line a group, written or not; the number
-    // of the free group's row after the last is counted and given back.
+    // of the free group's row after the last is counted and given back. The
+    // free group is counted even when the table is full and it lies past
+    // the last row: its rows are never read.
     const std::pair<int, const char*> passes[] = {{2, "  Z"}, {3, "  Y"}};
     for (const auto& [first, mark] : passes) {
-        for (int h = first; h <= e + first - 1 && h <= kResultRows; h += 3) {
+        for (int h = first; h <= e + first - 1; h += 3) {
             ++i;
             if (h >= e)
                 continue;   // the free group: nothing recorded there

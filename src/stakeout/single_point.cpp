@@ -1,6 +1,7 @@
 #include "stakeout/single_point.h"
 
 #include "stakeout/report.h"
+#include "stakeout/route_extent.h"
 #include "text/user_error.h"
 
 namespace quarvane {
@@ -23,6 +24,7 @@ void SinglePoint::comp1(Workspace& w)
             grid[cell].clear();
     Text1 = grid;
     computed_ = Computed{Text1, w.Text13};
+    notice = outsideRouteNote(w.tables, in.P);
 }
 
 void SinglePoint::ok11(Workspace& w)

@@ -12,6 +12,9 @@ namespace quarvane {
 class SinglePoint {
 public:
     StakeGrid Text1 = emptyStakeGrid();
+    // What 计 算 has to tell beyond the grid: that the station lies outside
+    // the route (empty when it does not).
+    QString notice;
 
     // 计 算: computes the station of cell 6 with the offsets of cells 14 and
     // 20 into the grid; an empty input cell becomes "0", a side of offset 0

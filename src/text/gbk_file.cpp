@@ -38,10 +38,16 @@ namespace {
 
 const QString kFolderNotFile = QStringLiteral("那是一个文件夹，不是文件。");
 
-// The whole content of a regular file. Throws UserError naming the file
-// and saying why in the program's own words: the system's texts are
-// English and would mean little to the surveyor.
-QByteArray wholeFileBytes(const QString& path)
+UserError tooLarge(const QString& shownName, qint64 size)
+{
+    return UserError(QStringLiteral("无法读取文件“%1”：它有%2 MB，超过了可读取的上限%3 MB。")
+                         .arg(shownName, QString::number(double(size) / (1 << 20), 'f', 1))
+                         .arg(kMaxReadBytes >> 20));
+}
+
+} // namespace
+
+QByteArray readFileWhole(const QString& path)
 {
     const QFileInfo info(path);
     auto fail = [&](const QString& reason) {
@@ -54,15 +60,22 @@ QByteArray wholeFileBytes(const QString& path)
     // A device or a pipe may never end.
     if (!info.isFile())
         fail(QStringLiteral("那是设备或管道，不是普通文件。"));
+    if (info.size() > kMaxReadBytes)
+        throw tooLarge(shownPath(path), info.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(info.isReadable() ? QStringLiteral("系统拒绝打开它，它可能正被其他程序独占使用。")
                                : QStringLiteral("没有读取它的权限。"));
-    QByteArray bytes = file.readAll();
+    // A file that grows while it is read is still cut off at the limit.
+    const QByteArray bytes = file.read(kMaxReadBytes + 1);
     if (file.error() != QFileDevice::NoError)
         fail(QStringLiteral("读取中途出错，磁盘或网络连接可能有故障。"));
+    if (bytes.size() > kMaxReadBytes)
+        throw tooLarge(shownPath(path), bytes.size());
     return bytes;
 }
+
+namespace {
 
 // Why a file could not be written, judged from the place itself first and
 // from the kind of failure after.
@@ -93,16 +106,22 @@ QString writeFailureReason(const QString& path, QFileDevice::FileError error)
 
 QStringList readGbkLines(const QString& path)
 {
-    return decodeGbkLines(wholeFileBytes(path), shownPath(path));
+    return decodeGbkLines(readFileWhole(path), shownPath(path));
 }
 
 QString decodeGbkText(const QByteArray& bytes, const QString& shownName)
 {
+    if (bytes.size() > kMaxReadBytes)
+        throw tooLarge(shownName, bytes.size());
     if (bytes.contains('\0'))
         throw UserError(QStringLiteral("文件“%1”不是文本文件。").arg(shownName));
     QStringDecoder decoder("GBK");
     QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    // Qt's ICU-backed decoder gives an empty text without an error for an
+    // input of 512 MiB or more (its output size overflows an int); the
+    // limit above keeps inputs far below that, and this keeps an empty
+    // result from passing as an empty file.
+    if (decoder.hasError() || (text.isEmpty() && !bytes.isEmpty()))
         throw UserError(QStringLiteral("文件“%1”不是GBK编码的文本文件。").arg(shownName));
     return text;
 }
@@ -162,7 +181,7 @@ void writeFileWhole(const QString& path, const QByteArray& bytes)
 
 void copyFileWhole(const QString& source, const QString& target)
 {
-    writeFileWhole(target, wholeFileBytes(source));
+    writeFileWhole(target, readFileWhole(source));
 }
 
 } // namespace quarvane

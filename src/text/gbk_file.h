@@ -13,15 +13,27 @@ namespace quarvane {
 // True when every character of the text has a GBK encoding.
 bool encodableInGbk(const QString& text);
 
+// The largest file the program reads: ten times the largest table file
+// (600 lbp records, 400 KB) or file of 60000 measured points (about 6 MB).
+inline constexpr qint64 kMaxReadBytes = qint64(64) << 20;
+
+// The whole content of a file the program reads. Only a regular file (or a
+// link to one) of at most kMaxReadBytes is read: a directory, a device, a
+// FIFO or a larger file is refused at once, before it is opened, so a
+// reader never waits on a pipe nor runs out of memory. Throws UserError
+// naming the file.
+QByteArray readFileWhole(const QString& path);
+
 // The lines of a GBK text file, without their line ends. A CR LF, a lone
 // LF or a lone CR ends a line; a last line without a line end is still a
 // line, and the line end after the last line does not make an empty line.
-// Throws UserError naming the file when it is missing, no regular file (a
-// folder, a device, a pipe), cannot be read or is not GBK text.
+// Throws UserError naming the file when it cannot be read (readFileWhole)
+// or is not GBK text.
 QStringList readGbkLines(const QString& path);
 
 // The text of a file's bytes in GBK. Throws UserError naming the file when
-// the bytes hold a NUL (not a text file) or are not GBK.
+// the bytes hold a NUL (not a text file), are not GBK, or are more than
+// kMaxReadBytes.
 QString decodeGbkText(const QByteArray& bytes, const QString& shownName);
 
 // The lines of GBK text already in memory, by the rules of readGbkLines.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <new>
 
 namespace quarvane {
 
@@ -19,5 +20,18 @@ private:
     QString message_;
     QByteArray utf8_;
 };
+
+// What the surveyor is told about a failure that reaches a button's edge or
+// the command line's top: a UserError's own message; for memory running out
+// or any other exception, a Chinese sentence (the library's text is
+// English and means nothing to the user).
+inline QString messageOf(const std::exception& e)
+{
+    if (const auto* user = dynamic_cast<const UserError*>(&e))
+        return user->message();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("内存不足，这一操作没有完成。请关闭其他程序，或分几次处理较少的数据。");
+    return QStringLiteral("程序内部出错，这一操作没有完成。");
+}
 
 } // namespace quarvane

@@ -1,6 +1,8 @@
 #include "support/app_dir.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -58,6 +60,14 @@ TEST(CommandLine, PointAndStakeWriteTheSavedText)
     EXPECT_TRUE(lines[0].endsWith(",K01+234.500\r"));
     EXPECT_TRUE(lines[1].endsWith(",K01+234.500  Z12.500\r"));
     EXPECT_TRUE(lines[2].startsWith(" 3 ,"));
+
+    // Station 99999 lies far past the demo route's last VIP: computed along
+    // the last grade, and named on standard error.
+    const CliRun far = cli({"--app-dir", kData, "point", "演示线路", "99999"});
+    EXPECT_EQ(far.status, 0);
+    EXPECT_TRUE(far.out.contains(",K99+999.000\r\n"));
+    EXPECT_TRUE(far.err.contains(QStringLiteral("K99+999.000在线路范围K00+000.000～K06+830.000以外"))) << far.err.toStdString();
+    EXPECT_TRUE(point.err.isEmpty()) << point.err.toStdString();
 
     const CliRun stake = cli({"--app-dir", kData, "stake", QString(QUARVANE_DATA_DIR) + "/线路参数/演示线路", "0", "100", "20", "--right", "5"});
     EXPECT_EQ(stake.status, 0) << stake.err.toStdString();
@@ -145,6 +155,12 @@ TEST(CommandLine, LocateAndStructure)
     EXPECT_TRUE(dir.read("out.csv").contains(",K01+234.500,0.000,244.029,-0.471,0.000,0.000\r\n"));
     EXPECT_EQ(dir.read("out.csv"), dir.read("temp/aaa.txt"));
 
+    // A point far from the route is located on the route's extension, and named.
+    const CliRun far = cli({"--app-dir", dir.path(), "locate", "演示线路", "--point", "3426000,508000"});
+    EXPECT_EQ(far.status, 0);
+    EXPECT_TRUE(far.err.contains(QStringLiteral("1个点的垂足在线路范围K00+000.000～K06+830.000以外：第1点")))
+        << far.err.toStdString();
+
     const CliRun none = cli({"--app-dir", dir.path(), "locate", "演示线路", "--point", "1,x"});
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(none.out.isEmpty());
@@ -158,6 +174,55 @@ TEST(CommandLine, LocateAndStructure)
     const CliRun bad = cli({"--app-dir", kData, "structure", "演示线路", "2300", "7x", "12", "12", "3", "3"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("右夹角"))) << bad.err.toStdString();
+}
+
+// What the command line cannot hold or cannot write is a message and exit
+// status 1, at once: a FIFO, a device, a file far past the size of any
+// points file (512 MiB of real text: Qt's decoder once read it as no
+// points at all), a standard output on a full disk.
+TEST(CommandLine, RefusesFilesItCannotHoldAndReportsAFailedOutput)
+{
+    test::AppDir dir(test::AppDir::Content::WithDemoRoute);
+    QStringList refused;
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {dir.file("fifo.txt")}), 0);
+    refused.append(dir.file("fifo.txt"));
+    if (QFile::exists(QStringLiteral("/dev/zero")))
+        refused.append(QStringLiteral("/dev/zero"));
+#endif
+    {
+        QFile big(dir.file("big.txt"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        QByteArray block;
+        while (block.size() < (1 << 20))
+            block += "P,3426599.27,509836.662,244.5\r\n";
+        block.truncate(1 << 20);
+        for (int k = 0; k < 512; ++k)
+            ASSERT_EQ(big.write(block), block.size());
+    }
+    refused.append(dir.file("big.txt"));
+    for (const QString& file : refused) {
+        QElapsedTimer clock;
+        clock.start();
+        const CliRun run = cli({"--app-dir", dir.path(), "locate", "演示线路", "--file", file});
+        EXPECT_LT(clock.elapsed(), 10000) << file.toStdString();
+        EXPECT_EQ(run.status, 1) << file.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(QFileInfo(file).fileName())) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("读入0个点"))) << run.err.toStdString();
+    }
+    QFile::remove(dir.file("big.txt"));
+
+#ifdef Q_OS_LINUX
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(QUARVANE_CLI_EXE), {"--app-dir", kData, "stake", "演示线路", "0", "1000", "20"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("标准输出")));
+    }
+#endif
 }
 
 TEST(Programs, TheWindowProgramStartsAndKeepsRunning)

@@ -6,6 +6,7 @@
 #include "support/app_dir.h"
 #include "support/xls_reader.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -244,6 +245,34 @@ TEST(CoordinateFile, RecordsEveryGoodPointAndReportsTheRest)
     EXPECT_EQ(f.jieguo(5, 1), "5");
 }
 
+// A measured point whose foot lies outside the route (here 0..5000, the
+// profile's two VIPs) is computed as ever and named: on the screen after
+// 计 算, in the summary after a file.
+TEST(CoordinateFile, PointsOutsideTheRouteAreNamed)
+{
+    Fixture f;
+    setRow(f.tables.yaosus, 2, {"2", "5000", "150", "0", "0", "0", "1", "1"});
+    MeasuredPoint m;
+    m.Text10[4] = "3456850";
+    m.Text10[5] = "512008";
+    m.zhuangcomp(f.w, f.state);
+    EXPECT_EQ(m.notice, QString());
+    m.Text10[4] = "3462000";
+    m.zhuangcomp(f.w, f.state);
+    EXPECT_EQ(m.Text10[6], "6000");
+    EXPECT_TRUE(m.notice.contains(QStringLiteral("K06+000.000"))) << m.notice.toStdString();
+    EXPECT_TRUE(m.notice.contains(QStringLiteral("K00+000.000～K05+000.000"))) << m.notice.toStdString();
+
+    MeasuredPoint screen;
+    const CoordinateRun run = runCoordinateLines({"P1,3456100,512005,101", "P2,3455900,512000", "P3,3456200,512000"},
+                                                 screen, f.w, f.state);
+    EXPECT_EQ(run.read, 3);
+    EXPECT_EQ(run.outside, std::vector<int>{2});
+    EXPECT_TRUE(run.summary().contains(QStringLiteral("1个点的垂足在线路范围K00+000.000～K05+000.000以外：第2点")))
+        << run.summary().toStdString();
+    EXPECT_EQ(f.List1.size(), 4);   // the report lines keep their columns
+}
+
 TEST(CoordinateFile, ReadingTheFile)
 {
     test::AppDir dir;
@@ -252,6 +281,32 @@ TEST(CoordinateFile, ReadingTheFile)
     dir.write("bin.dat", QByteArray("a\0b", 3));
     EXPECT_THROW(readPointFile(dir.file("bin.dat")), UserError);
     EXPECT_THROW(readPointFile(dir.file("missing.txt")), UserError);
+    // Only a regular file is read: a device would never end.
+    if (QFile::exists(QStringLiteral("/dev/zero"))) {
+        EXPECT_THROW(readPointFile(QStringLiteral("/dev/zero")), UserError);
+    }
+}
+
+// A file saved as Unicode text with its byte-order mark (as Windows
+// editors save it) is read by the mark, not as GBK.
+TEST(CoordinateFile, UnicodeWithAByteOrderMark)
+{
+    const QString text = QStringLiteral("点1,1,2,3\r\n点2,4,5\r\n");
+    const QStringList lines{"点1,1,2,3", "点2,4,5"};
+    QByteArray utf16("\xff\xfe", 2);
+    for (QChar c : text) {
+        utf16 += char(c.unicode() & 0xff);
+        utf16 += char(c.unicode() >> 8);
+    }
+    EXPECT_EQ(decodePointLines("\xef\xbb\xbf" + text.toUtf8(), QStringLiteral("p.txt")), lines);
+    EXPECT_EQ(decodePointLines(utf16, QStringLiteral("p.txt")), lines);
+    // A mark followed by what is not that encoding is refused, naming the file.
+    try {
+        decodePointLines(QByteArray("\xef\xbb\xbf\xff,1,2\r\n"), QStringLiteral("p.txt"));
+        ADD_FAILURE();
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("p.txt"))) << e.message().toStdString();
+    }
 }
 
 } // namespace

@@ -228,6 +228,24 @@ TEST(Form1, ATableSavedInItsEditorIsInUseAtOnce)
     EXPECT_TRUE(w.messages[0].contains(QStringLiteral("计算仍使用保存前载入的参数")));
 }
 
+// A failure no rule foresaw (here: memory running out while an editor
+// opens) reaches the button's edge as a message; the window goes on.
+TEST(Form1, AnUnexpectedFailureAtAButtonIsAMessage)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    Window w(dir);
+    Form1& f = w.form;
+    f.openEditor = [](TableKind) -> bool { throw std::bad_alloc(); };
+    w.select(0);
+    w.click(f.xledi);
+    w.select(2);
+    w.click(f.ediok);
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages[0].contains(QStringLiteral("内存不足"))) << w.messages[0].toStdString();
+    w.click(f.ediret);
+    EXPECT_TRUE(f.Frame2->isVisible());
+}
+
 TEST(Form1, TheListPanelScrollsAndKeepsTheFocus)
 {
     AppDir dir;

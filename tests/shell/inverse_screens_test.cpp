@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
@@ -229,6 +230,17 @@ TEST(InverseScreens, CoordinateFileThroughTheOpenDialog)
     EXPECT_TRUE(w.messages[0].contains(QStringLiteral("没有的文件.txt"))) << w.messages[0].toStdString();
     EXPECT_TRUE(w.report().isEmpty());
     EXPECT_EQ(w.information.size(), 1);
+
+#ifdef Q_OS_UNIX
+    // A device is refused at once, not read until memory runs out.
+    if (QFile::exists(QStringLiteral("/dev/zero"))) {
+        w.openAnswer = QStringLiteral("/dev/zero");
+        w.form.xyread->trigger();
+        ASSERT_EQ(w.messages.size(), 2);
+        EXPECT_TRUE(w.messages[1].contains(QStringLiteral("/dev/zero"))) << w.messages[1].toStdString();
+        EXPECT_TRUE(w.report().isEmpty());
+    }
+#endif
 }
 
 // The window's own open dialog: its title, file types, suffix and mode, and

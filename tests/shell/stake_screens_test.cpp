@@ -304,6 +304,32 @@ TEST(StakeScreens, InputThatIsNotANumberIsReportedAndNothingRecorded)
     EXPECT_TRUE(w.report().isEmpty());
 }
 
+// Station 99999 lies far past the demo route's last VIP: computed as the
+// tables give it, recorded as usual, and the window says so after 计 算.
+TEST(StakeScreens, AStationOutsideTheRouteIsComputedAndNamed)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    Window w(dir);
+    StakeGridsView& v = w.v;
+    w.form.point->trigger();
+    v.Text1[6]->setFocus();
+    w.type("99999");
+    QTest::mouseClick(v.comp1, Qt::LeftButton);
+    EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('\n').toStdString();
+    ASSERT_EQ(w.information.size(), 1);
+    EXPECT_TRUE(w.information[0].contains(QStringLiteral("K99+999.000在线路范围K00+000.000～K06+830.000以外")))
+        << w.information[0].toStdString();
+    EXPECT_FALSE(v.Text1[11]->text().isEmpty());
+    QTest::mouseClick(v.ok11, Qt::LeftButton);
+    EXPECT_EQ(w.jieguo(1, 1), QStringLiteral("K99+999.000"));
+    EXPECT_EQ(w.information.size(), 1);   // recording says nothing more
+
+    v.Text1[6]->setFocus();
+    w.type("1234.5");
+    QTest::mouseClick(v.comp1, Qt::LeftButton);
+    EXPECT_EQ(w.information.size(), 1);   // inside: nothing to tell
+}
+
 // Captions: bold, fixed, their row shaded; every box in the grid font.
 TEST(StakeScreens, CaptionCellsAreFixedBoldAndShaded)
 {

@@ -3,6 +3,8 @@
 #include "stakeout/batch.h"
 #include "stakeout/result_saving.h"
 #include "stakeout/single_point.h"
+#include "text/number_text.h"
+#include "text/station.h"
 #include "text/user_error.h"
 
 #include "support/app_dir.h"
@@ -325,6 +327,52 @@ TEST(Batch, ARunIsAllOrNothing)
     EXPECT_TRUE(none.List1.isEmpty());
 }
 
+// A station outside the route is computed as the tables give it (the
+// tangents and grades carried on), and the screen says so. The arc route's
+// profile has one VIP, so its horizontal elements bound it: 0..157.080.
+TEST(OutsideTheRoute, StationsBeyondTheElementsAreComputedAndNamed)
+{
+    Fixture f;
+    SinglePoint s;
+    for (const char* station : {"0", "100", "157.07963"}) {
+        s.Text1[6] = station;
+        s.comp1(f.w);
+        EXPECT_EQ(s.notice, QString()) << station;
+    }
+    for (const char* station : {"200", "-50"}) {
+        s.Text1[6] = station;
+        s.comp1(f.w);
+        EXPECT_EQ(s.Text1[9], QString::fromLatin1(station) == "200" ? "100.000" : "-50.000");   // still computed
+        EXPECT_TRUE(s.notice.contains(stationNotation(lenientNumber(QString::fromLatin1(station))))) << s.notice.toStdString();
+        EXPECT_TRUE(s.notice.contains(QStringLiteral("K00+000.000～K00+157.080"))) << s.notice.toStdString();
+    }
+
+    // A run names how many of its stations lie outside; the report keeps its columns.
+    Batch b;
+    b.Text4[5] = "100";
+    b.Text4[6] = "260";
+    b.Text4[7] = "50";
+    b.comp2(f.w);
+    EXPECT_EQ(f.jieguo(10, 1), QStringLiteral("K00+250.000"));
+    EXPECT_TRUE(b.notice.contains(QStringLiteral("4个桩号中有2个"))) << b.notice.toStdString();
+    EXPECT_TRUE(b.notice.contains(QStringLiteral("K00+200.000"))) << b.notice.toStdString();
+    b.Text4[6] = "150";
+    b.comp2(f.w);
+    EXPECT_EQ(b.notice, QString());
+    b.Text5[6] = "300";
+    b.insert1(f.w);
+    EXPECT_TRUE(b.notice.contains(QStringLiteral("K00+300.000"))) << b.notice.toStdString();
+
+    // With a profile of two VIPs or more, the profile bounds the route.
+    setRow(f.tables.yaosus, 2, {"2", "1000", "110", "0", "0", "0", "1", "1"});
+    s.Text1[6] = "500";
+    s.comp1(f.w);
+    EXPECT_EQ(s.notice, QString());
+    s.Text1[6] = "1000.5";
+    s.comp1(f.w);
+    EXPECT_TRUE(s.notice.contains(QStringLiteral("K01+000.500"))) << s.notice.toStdString();
+}
+
 TEST(TextExport, NumbersSidesByPassesWithGaps)
 {
     Fixture f;
@@ -352,6 +400,26 @@ TEST(TextExport, NumbersSidesByPassesWithGaps)
     EXPECT_EQ(f.jieguo(4, 6), "000");
     EXPECT_EQ(f.jieguo(5, 6), "000");   // the missing left side's elevation too
     EXPECT_TRUE(forwardTextExport(ResultsTable()).lines.isEmpty());
+}
+
+// A full results table: 20000 stations with both sides numbers centres
+// 1..20000, left stakes 20001..40000 and right stakes 40001..60000, each
+// number once.
+TEST(TextExport, AFullTableNumbersEveryLineOnce)
+{
+    ResultsTable jieguo;
+    for (int g = 1; g <= kResultRows; g += 3) {
+        jieguo(g, 1) = QStringLiteral("K00+001.000");
+        jieguo(g + 1, 3) = QStringLiteral("5");
+        jieguo(g + 2, 3) = QStringLiteral("5");
+    }
+    const TextExport text = forwardTextExport(jieguo);
+    ASSERT_EQ(text.lines.size(), kResultRows);
+    for (int k = 0; k < kResultRows; k += 9999)
+        EXPECT_TRUE(text.lines[k].startsWith(lineNumberField(k + 1) + u',')) << text.lines[k].toStdString();
+    EXPECT_TRUE(text.lines[39999].startsWith(QStringLiteral(" 40000 ,")));
+    EXPECT_TRUE(text.lines[40000].startsWith(QStringLiteral(" 40001 ,")));
+    EXPECT_TRUE(text.lines.last().startsWith(QStringLiteral(" 60000 ,")));
 }
 
 // Two recorded points, the second without an elevation and a left stake.

@@ -4,6 +4,8 @@
 #include "support/app_dir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -149,6 +151,46 @@ TEST(GbkFile, RefusesWhatItCannotReadOrWrite)
     EXPECT_THROW(writeGbkLines(dir.file("no/such/dir/x.txt"), {QStringLiteral("x")}), UserError);
     EXPECT_TRUE(encodableInGbk(QStringLiteral("线路€")));
     EXPECT_FALSE(encodableInGbk(QStringLiteral("😀")));
+}
+
+// Only a regular file the program can hold is read: a FIFO, a device, a
+// directory or a file past the limit (64 MiB, ten times the largest table
+// or points file) is refused at once, naming the file, instead of hanging
+// or running out of memory.
+TEST(GbkFile, ReadsOnlyRegularFilesItCanHold)
+{
+    AppDir dir(AppDir::Content::Empty);
+    QStringList refused{dir.file("temp"), dir.file("huge.txt"), dir.file("over.txt")};
+    {
+        QFile huge(dir.file("huge.txt"));   // 2 GiB, sparse where the file system allows
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(2) << 30));
+    }
+    dir.write("over.txt", QByteArray((qint64(64) << 20) + 1, 'a'));
+    dir.write("limit.txt", QByteArray(qint64(64) << 20, 'a'));
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(::mkfifo(dir.file("fifo.txt").toLocal8Bit().constData(), 0600), 0);
+    refused.append(dir.file("fifo.txt"));
+    ASSERT_TRUE(QFile::link(dir.file("fifo.txt"), dir.file("to-fifo.txt")));
+    refused.append(dir.file("to-fifo.txt"));
+    for (const char* device : {"/dev/zero", "/dev/null"})
+        if (QFile::exists(QString::fromLatin1(device)))
+            refused.append(QString::fromLatin1(device));
+#endif
+    for (const QString& path : refused) {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            readGbkLines(path);
+            ADD_FAILURE() << path.toStdString();
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.message().contains(shownPath(path))) << e.message().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), 5000) << path.toStdString();
+    }
+    EXPECT_EQ(readGbkLines(dir.file("limit.txt")).size(), 1);
+
+    // Bytes in memory past the limit are refused as the file would be.
+    EXPECT_THROW(decodeGbkLines(QByteArray((qint64(64) << 20) + 1, 'a'), QStringLiteral("a.txt")), UserError);
 }
 
 TEST(GbkFile, BytesInMemoryAreReadByTheSameRulesAndNameTheGivenFile)
