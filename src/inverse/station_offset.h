@@ -3,15 +3,14 @@
 // Station and offset of a measured point, and its comparison with the
 // design: the inverse of the horizontal computation.
 //
-// The station of the foot of the perpendicular is found by repeated
-// projection onto the centre line's tangent: from a station P the centre
-// point and azimuth K come from ZCX, and the measured point's component
-// along the tangent, V = dx cos K + dy sin K, moves P to P + V, until
-// |V| <= 1 mm. W = dy cos K - dx sin K is the offset, positive to the
-// right. The projection converges linearly with the factor W/R on a curve
-// of radius R: real survey points need 2 to 6 passes; a point beyond the
-// centre of a curve may never settle, and the iteration gives up after
-// kMaxProjectionPasses.
+// The station is that of the foot of the perpendicular from the point to
+// the centre line, to 0.1 mm: from a station P, ZCX gives the centre point
+// and the azimuth K, the point's component along the tangent V moves P by
+// V / (1 - kappa W), kappa the curvature at P and W the offset (positive to
+// the right), until |V| <= 1e-6 m. Where several feet exist (a point near
+// the centre of a tight curve, between the legs of a hairpin) the nearest
+// wins. The formula, its signs and the passes it needs are set out in
+// station_offset.cpp.
 
 #include "route/route_tables.h"
 
@@ -20,6 +19,8 @@
 
 namespace quarvane {
 
+// Passes of one search for a foot; a point that has a foot needs far fewer
+// (at most about 15 near the centre of a 10 m curve, 2 to 5 on a highway).
 inline constexpr int kMaxProjectionPasses = 60;
 
 // What the inverse computation keeps between points: the current subgrade
@@ -43,7 +44,7 @@ struct StationOffset {
 
     double P = 0;             // station, unrounded
     double W = 0;             // offset, unrounded
-    int passes = 0;           // projection passes used
+    int passes = 0;           // projection passes of the search that found the foot
     bool inSection = true;
 };
 
@@ -55,8 +56,10 @@ QString noCrossSlopeNote();
 // (an empty text is 0, anything else must be a number) and the elevation
 // (its leading number, 0 when none). Throws UserError for X or Y that is
 // not a number, for a table cell the computation cannot read, for a
-// widening method other than 1 or 2 in the section found, and when the
-// projection does not settle on the route.
+// widening method other than 1 or 2 in the section found, and for a point
+// without a foot: one facing a place where the line jumps (two element rows
+// that do not join, the message names them and the station), or one so far
+// off that the numbers overflow.
 StationOffset stationAndOffset(const QString& Xm, const QString& Ym, const QString& Hm, RouteTables& tables,
                                InverseState& state);
 
