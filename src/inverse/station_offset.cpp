@@ -88,6 +88,7 @@ namespace projection {
 constexpr double kFootTolerance = 1e-6;   // |V| at the foot, m
 constexpr double kGapTolerance = 0.001;   // a step in the line up to this is taken as rounding, m
 constexpr double kTurnStep = 0.5;         // longest step, radians of the curve's turning
+constexpr double kFarOff = 1e6;           // a search that fails this far from the line fails for the distance, m
 
 struct Evaluation {
     double P, V, W, kappa;
@@ -133,6 +134,7 @@ struct Foot {
     // A gap: the line jumps at station P between rows rowBefore and rowAfter.
     int rowBefore = 0, rowAfter = 0;
     double jump = 0;
+    double lastDistance = 0;   // from the point to the centre point last evaluated
     double distance() const { return std::fabs(W); }
 };
 
@@ -160,6 +162,7 @@ public:
         while (foot.passes < kMaxProjectionPasses) {
             ++foot.passes;
             const Evaluation e = at(P);
+            foot.lastDistance = std::hypot(e.V, e.W);
             if (!std::isfinite(e.V) || !std::isfinite(e.W)) {
                 foot.outcome = Foot::NotFinite;
                 return foot;
@@ -179,7 +182,7 @@ public:
                 behind = e.P;
                 hi = e;
             }
-            if (behind - ahead <= 1e-9 * std::max(1.0, std::fabs(e.P))) {
+            if (behind - ahead <= 1e-10 + 1e-15 * std::fabs(e.P)) {
                 // V turns sign with no zero between: the line itself jumps.
                 const Evaluation& nearer = std::fabs(lo.W) <= std::fabs(hi.W) ? lo : hi;
                 foot.P = nearer.P;
@@ -304,6 +307,8 @@ std::vector<double> startingStations(const DesignTable& yaosup, int n)
 [[noreturn]] void refuse(const Foot& foot, double Xm, double Ym)
 {
     const QString point = QStringLiteral("测点（%1，%2）").arg(plainNumber(Xm), plainNumber(Ym));
+    if (foot.outcome == Foot::NotFinite || foot.lastDistance > kFarOff)
+        throw UserError(QStringLiteral("%1离线路太远，无法归算到线路上：请检查坐标（X为北坐标，Y为东坐标）。").arg(point));
     switch (foot.outcome) {
     case Foot::Gap:
         if (foot.rowBefore != foot.rowAfter)
@@ -319,9 +324,8 @@ std::vector<double> startingStations(const DesignTable& yaosup, int n)
                             .arg(foot.rowBefore)
                             .arg(plainNumber(round3(foot.P)), plainNumber(round3(foot.jump))));
     case Foot::NotFinite:
-        throw UserError(QStringLiteral("%1离线路太远，无法归算到线路上：请检查坐标（X为北坐标，Y为东坐标）。").arg(point));
-    case Foot::Found:
     case Foot::Capped:
+    case Foot::Found:
         break;
     }
     throw UserError(QStringLiteral("%1无法归算到线路上：迭代%2次仍未找到垂足。").arg(point).arg(kMaxProjectionPasses));

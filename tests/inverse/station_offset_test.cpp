@@ -148,6 +148,13 @@ TEST(StationOffset, EveryPointGetsTheNearestFootWithinTheCap)
         }
     const StationOffset centre = stationAndOffset("0", "100", "", t, state);   // every arc point is a foot
     EXPECT_EQ(centre.offset, QStringLiteral("100"));
+    // So far off that a double cannot place the foot to a micrometre.
+    try {
+        stationAndOffset("1e20", "7e16", "", t, state);
+        ADD_FAILURE() << "a point 1e20 m off got a station";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("离线路太远"))) << e.what();
+    }
     std::printf("grid round a 90-degree arc: at most %d projection passes\n", worstPasses);
 }
 
