@@ -79,9 +79,9 @@ double startingStation(const DesignTable& yaosup, double Xm, double Ym)
 // takes up to about 15; a bracket of a kilometre halves down in about 40.
 // The cap kMaxProjectionPasses is never met by a point that has a foot.
 //
-// Only a point at half the radius or more from a curve next to its foot
-// searches further (from every element that may come nearer), so the
-// common point costs one search.
+// Only a point at half the radius or more from a curve next to its foot,
+// or by a bend that turns back on itself, searches further (from every
+// element that may come nearer), so the common point costs one search.
 
 namespace projection {
 
@@ -255,6 +255,24 @@ double smallestRadius(const DesignTable& yaosup, int first, int last)
     return smallest;
 }
 
+// Whether the line about row n turns back towards itself, so that another
+// stretch of it may pass near a point by this one (a loop's way out past
+// its way in, the legs of a hairpin): the deflections of a run of rows
+// among n - 2 .. n + 2 add up to 120 degrees or more.
+bool turnsBack(const DesignTable& yaosup, int n)
+{
+    const int first = std::max(1, n - 2), last = std::min(n + 2, kMaxRecords);
+    for (int a = first; a <= last; ++a) {
+        double turned = 0;   // degrees, near enough from the packed ddd.mmss
+        for (int b = a; b <= last; ++b) {
+            turned += readable(yaosup, b, 2);
+            if (std::fabs(turned) >= 120)
+                return true;
+        }
+    }
+    return false;
+}
+
 double distanceToSegment(double x, double y, double ax, double ay, double bx, double by)
 {
     const double ux = bx - ax, uy = by - ay;
@@ -384,17 +402,19 @@ StationOffset stationAndOffset(const QString& XmText, const QString& YmText, con
 
     // Foot of the perpendicular: from the curve start of the row whose IP
     // lies nearest. Where the point lies at half the radius or more from a
-    // curve next to its foot, the line may reach it elsewhere too (the far
-    // side of a tight bend, the next leg of a hairpin): then every element
-    // that may come nearer is searched from several stations and the
-    // nearest foot is kept.
+    // curve next to its foot, or the line there turns back towards itself,
+    // it may reach the point elsewhere too (the far side of a tight bend,
+    // the next leg of a hairpin, a loop's way out past its way in): then
+    // every element that may come nearer is searched from several stations
+    // and the nearest foot is kept. A line that comes back from further
+    // off is not looked for.
     using namespace projection;
     Search search(Xm, Ym, tables.yaosup);
     const double start = startingStation(tables.yaosup, Xm, Ym);
     Foot foot = search.descend(start);
     const bool found = foot.outcome == Foot::Found;
     const double radius = found ? smallestRadius(tables.yaosup, foot.row - 1, foot.row + 1) : 0.0;
-    if (!found || (radius > 0 && foot.distance() >= 0.5 * radius)) {
+    if (!found || (radius > 0 && foot.distance() >= 0.5 * radius) || turnsBack(tables.yaosup, foot.row)) {
         const Foot first = foot;
         const int rows = elementRows(tables.yaosup);
         for (int n = 1; n <= rows; ++n) {

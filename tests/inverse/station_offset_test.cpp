@@ -259,36 +259,47 @@ TEST(StationOffset, FindsTheTrueFootOnTightCurves)
             from, to);
         InverseState state;
         const std::vector<double> keys = route.keyStations();
+        struct Case {
+            double station, f, R, turn;
+        };
+        std::vector<Case> cases;
         for (std::size_t c = 0; c < spec.curves.size(); ++c) {
             const CurveSpec& curve = spec.curves[c];
             const double* k = &keys[4 * c];   // curve start, spiral to arc, arc to spiral, curve end
-            const double stations[] = {(k[0] + k[1]) / 2, k[1] + 0.1 * (k[2] - k[1]), (k[1] + k[2]) / 2,
-                                       k[1] + 0.9 * (k[2] - k[1]), (k[2] + k[3]) / 2};
-            for (double station : stations)
-                for (double f : {0.0, 0.25, 0.5, 0.75, 0.9, 0.95, -0.5, -1.0, -2.0, -3.0}) {
-                    // f > 0 towards the centre of the curve, f < 0 away from it.
-                    const double w = curve.turn * f * curve.R;
-                    const test::ExactPoint on = route.at(station);
-                    const double x = on.x - w * std::sin(on.azimuth), y = on.y + w * std::cos(on.azimuth);
-                    const StationOffset r =
-                        stationAndOffset(QString::number(x, 'f', 9), QString::number(y, 'f', 9), "", t, state);
-                    const std::string where = std::string(spec.name) + " station " + std::to_string(station) +
-                                              " at " + std::to_string(f) + " R";
-                    EXPECT_LT(r.passes, kMaxProjectionPasses) << where;
-                    worstPasses = std::max(worstPasses, r.passes);
-                    const NearestFoot::Foot zcxFoot = onZcx.of(x, y), exact = onClothoid.of(x, y);
-                    EXPECT_NEAR(std::fabs(r.W), zcxFoot.distance, 1e-4) << where;
-                    EXPECT_NEAR(std::fabs(r.W), exact.distance, 1e-4) << where;
-                    if (zcxFoot.runnerUp - zcxFoot.distance < 1e-3 || exact.runnerUp - exact.distance < 1e-3) {
-                        ++ambiguous;
-                        continue;
-                    }
-                    EXPECT_NEAR(r.P, zcxFoot.station, 1e-4) << where;
-                    EXPECT_NEAR(r.P, exact.station, f <= 0.75 ? 1e-4 : 3e-4) << where;
-                    worstOnZcx = std::max(worstOnZcx, std::fabs(r.P - zcxFoot.station));
-                    worstOnClothoid = std::max(worstOnClothoid, std::fabs(r.P - exact.station));
-                    ++compared;
-                }
+            for (double station : {(k[0] + k[1]) / 2, k[1] + 0.1 * (k[2] - k[1]), (k[1] + k[2]) / 2,
+                                   k[1] + 0.9 * (k[2] - k[1]), (k[2] + k[3]) / 2})
+                for (double f : {0.0, 0.25, 0.5, 0.75, 0.9, 0.95, -0.5, -1.0, -2.0, -3.0})
+                    cases.push_back({station, f, curve.R, curve.turn});
+        }
+        // The loop's way out passes its way in: points a few metres off
+        // every part of it, where the line comes back within reach.
+        if (spec.curves.size() == 1 && spec.curves[0].q > kPi * spec.curves[0].R)
+            for (double station = 0; station < route.endStation(); station += 5)
+                for (double w : {-8.0, -3.0, 3.0, 8.0})
+                    cases.push_back({station, w / R, R, 1});
+        for (const Case& c : cases) {
+            // f > 0 towards the centre of the curve, f < 0 away from it.
+            const double w = c.turn * c.f * c.R;
+            const test::ExactPoint on = route.at(c.station);
+            const double x = on.x - w * std::sin(on.azimuth), y = on.y + w * std::cos(on.azimuth);
+            const StationOffset r =
+                stationAndOffset(QString::number(x, 'f', 9), QString::number(y, 'f', 9), "", t, state);
+            const std::string where =
+                std::string(spec.name) + " station " + std::to_string(c.station) + " offset " + std::to_string(w);
+            EXPECT_LT(r.passes, kMaxProjectionPasses) << where;
+            worstPasses = std::max(worstPasses, r.passes);
+            const NearestFoot::Foot zcxFoot = onZcx.of(x, y), exact = onClothoid.of(x, y);
+            EXPECT_NEAR(std::fabs(r.W), zcxFoot.distance, 1e-4) << where;
+            EXPECT_NEAR(std::fabs(r.W), exact.distance, 1e-4) << where;
+            if (zcxFoot.runnerUp - zcxFoot.distance < 1e-3 || exact.runnerUp - exact.distance < 1e-3) {
+                ++ambiguous;
+                continue;
+            }
+            EXPECT_NEAR(r.P, zcxFoot.station, 1e-4) << where;
+            EXPECT_NEAR(r.P, exact.station, c.f <= 0.75 ? 1e-4 : 3e-4) << where;
+            worstOnZcx = std::max(worstOnZcx, std::fabs(r.P - zcxFoot.station));
+            worstOnClothoid = std::max(worstOnClothoid, std::fabs(r.P - exact.station));
+            ++compared;
         }
     }
     std::printf("tight curves: %d stations compared, worst %.2g mm from the foot on ZCX's line and %.2g mm "
