@@ -145,7 +145,6 @@ public:
     Evaluation at(double P)
     {
         const ZcxResult z = ZCX(P, 0, 0, yaosup_);
-        ++calls;
         const double station = z.station();
         const double dx = Xm_ - z.X, dy = Ym_ - z.Y;
         const double c = std::cos(z.K), s = std::sin(z.K);
@@ -210,8 +209,6 @@ public:
         foot.outcome = Foot::Capped;
         return foot;
     }
-
-    int calls = 0;
 
 private:
     double Xm_, Ym_;

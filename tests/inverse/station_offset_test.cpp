@@ -333,7 +333,7 @@ TEST(StationOffset, APointFacingAJumpInTheLineIsToldWhy)
 }
 
 // A point at station P and offset w put through the inverse gives back P and
-// w to 1 mm, on every kind of element, left and right.
+// w to 0.1 mm, on every kind of element, left and right.
 TEST(StationOffset, RoundTripsOnGeneratedAlignments)
 {
     using test::CurveSpec;
@@ -353,8 +353,8 @@ TEST(StationOffset, RoundTripsOnGeneratedAlignments)
             const ZcxResult z = ZCX(P, w < 0 ? -w : 0, w > 0 ? w : 0, t.yaosup);
             const double x = w < 0 ? z.Xz : z.Xy, y = w < 0 ? z.Yz : z.Yy;
             const StationOffset r = stationAndOffset(QString::number(x, 'f', 6), QString::number(y, 'f', 6), "", t, state);
-            EXPECT_NEAR(r.P, P, 1e-3) << P << " " << w;
-            EXPECT_NEAR(r.W, w, 1e-3) << P << " " << w;
+            EXPECT_NEAR(r.P, P, 1e-4) << P << " " << w;
+            EXPECT_NEAR(r.W, w, 1e-4) << P << " " << w;
             worstPasses = std::max(worstPasses, r.passes);
         }
     }
