@@ -3,25 +3,16 @@
 // Station and offset of a measured point, and its comparison with the
 // design: the inverse of the horizontal computation.
 //
-// The station is that of the foot of the perpendicular from the point to
-// the centre line, to 0.1 mm: from a station P, ZCX gives the centre point
-// and the azimuth K, the point's component along the tangent V moves P by
-// V / (1 - kappa W), kappa the curvature at P and W the offset (positive to
-// the right), until |V| <= 1e-6 m. Where several feet exist (a point near
-// the centre of a tight curve, between the legs of a hairpin) the nearest
-// wins. The formula, its signs and the passes it needs are set out in
-// station_offset.cpp.
+// The station and offset are those of the foot of the perpendicular
+// (foot_search.h).
 
+#include "inverse/foot_search.h"
 #include "route/route_tables.h"
 
 #include <QString>
 #include <array>
 
 namespace quarvane {
-
-// Passes of one search for a foot; a point that has a foot needs far fewer
-// (at most about 15 near the centre of a 10 m curve, 2 to 5 on a highway).
-inline constexpr int kMaxProjectionPasses = 60;
 
 // What the inverse computation keeps between points: the current subgrade
 // section row, a copy of columns 1..47 of the section last found.
@@ -57,9 +48,7 @@ QString noCrossSlopeNote();
 // (its leading number, 0 when none). Throws UserError for X or Y that is
 // not a number, for a table cell the computation cannot read, for a
 // widening method other than 1 or 2 in the section found, and for a point
-// without a foot: one facing a place where the line jumps (two element rows
-// that do not join, the message names them and the station), or one so far
-// off that the numbers overflow.
+// without a foot (footOfPerpendicular).
 StationOffset stationAndOffset(const QString& Xm, const QString& Ym, const QString& Hm, RouteTables& tables,
                                InverseState& state);
 
