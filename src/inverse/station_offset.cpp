@@ -1,7 +1,6 @@
 #include "inverse/station_offset.h"
 
 #include "geometry/sqx.h"
-#include "geometry/zcx.h"
 #include "text/number_text.h"
 #include "text/user_error.h"
 
@@ -17,30 +16,6 @@ double measured(const QString& text, const char* axis)
     if (const auto value = fullNumber(text))
         return *value;
     throw UserError(QStringLiteral("测点%1坐标“%2”不是数字。").arg(QLatin1String(axis), text.trimmed()));
-}
-
-// The starting station: the curve start of the row whose IP lies nearest the
-// point (row 1 unless a later row is strictly nearer; rows without an IP,
-// X = 0, are passed over).
-double startingStation(const DesignTable& yaosup, double Xm, double Ym)
-{
-    int nearest = 1;
-    double best = 0;
-    for (int r = 1; r <= yaosup.usedRows(); ++r) {
-        if (yaosup(r, 15).isEmpty())
-            continue;
-        const double x = yaosup.number(r, 15);
-        if (x == 0)
-            continue;
-        const double d = std::hypot(x - Xm, yaosup.number(r, 16) - Ym);
-        if (r == 1) {
-            best = d;
-        } else if (d != 0 && d < best) {
-            nearest = r;
-            best = d;
-        }
-    }
-    return yaosup.number(nearest, 13);
 }
 
 // Subgrade width at station P between its start s (width bs) and end e
@@ -93,24 +68,9 @@ StationOffset stationAndOffset(const QString& XmText, const QString& YmText, con
     StationOffset out;
 
     // Foot of the perpendicular.
-    double P = startingStation(tables.yaosup, Xm, Ym);
-    double V = 0, W = 0;
-    for (;;) {
-        if (++out.passes > kMaxProjectionPasses)
-            throw UserError(QStringLiteral("测点（%1，%2）无法归算到线路上：迭代%3次仍未收敛，请检查坐标是否远离线路。")
-                                .arg(plainNumber(Xm), plainNumber(Ym))
-                                .arg(kMaxProjectionPasses));
-        const ZcxResult z = ZCX(P, 0, 0, tables.yaosup);
-        P = z.station();
-        const double dx = Xm - z.X, dy = Ym - z.Y;
-        V = dx * std::cos(z.K) + dy * std::sin(z.K);
-        W = dy * std::cos(z.K) - dx * std::sin(z.K);
-        P += V;
-        if (!std::isfinite(P) || !std::isfinite(W))
-            throw UserError(QStringLiteral("测点（%1，%2）无法归算到线路上。").arg(plainNumber(Xm), plainNumber(Ym)));
-        if (std::fabs(V) <= 0.001)
-            break;
-    }
+    const FootOfPerpendicular foot = footOfPerpendicular(Xm, Ym, tables.yaosup);
+    out.passes = foot.passes;
+    const double P = foot.P, W = foot.W;
     out.P = P;
     out.W = W;
     const double station = round3(P);

@@ -3,24 +3,16 @@
 // Station and offset of a measured point, and its comparison with the
 // design: the inverse of the horizontal computation.
 //
-// The station of the foot of the perpendicular is found by repeated
-// projection onto the centre line's tangent: from a station P the centre
-// point and azimuth K come from ZCX, and the measured point's component
-// along the tangent, V = dx cos K + dy sin K, moves P to P + V, until
-// |V| <= 1 mm. W = dy cos K - dx sin K is the offset, positive to the
-// right. The projection converges linearly with the factor W/R on a curve
-// of radius R: real survey points need 2 to 6 passes; a point beyond the
-// centre of a curve may never settle, and the iteration gives up after
-// kMaxProjectionPasses.
+// The station and offset are those of the foot of the perpendicular
+// (foot_search.h).
 
+#include "inverse/foot_search.h"
 #include "route/route_tables.h"
 
 #include <QString>
 #include <array>
 
 namespace quarvane {
-
-inline constexpr int kMaxProjectionPasses = 60;
 
 // What the inverse computation keeps between points: the current subgrade
 // section row, a copy of columns 1..47 of the section last found.
@@ -43,7 +35,7 @@ struct StationOffset {
 
     double P = 0;             // station, unrounded
     double W = 0;             // offset, unrounded
-    int passes = 0;           // projection passes used
+    int passes = 0;           // projection passes of the search that found the foot
     bool inSection = true;
 };
 
@@ -55,8 +47,8 @@ QString noCrossSlopeNote();
 // (an empty text is 0, anything else must be a number) and the elevation
 // (its leading number, 0 when none). Throws UserError for X or Y that is
 // not a number, for a table cell the computation cannot read, for a
-// widening method other than 1 or 2 in the section found, and when the
-// projection does not settle on the route.
+// widening method other than 1 or 2 in the section found, and for a point
+// without a foot (footOfPerpendicular).
 StationOffset stationAndOffset(const QString& Xm, const QString& Ym, const QString& Hm, RouteTables& tables,
                                InverseState& state);
 

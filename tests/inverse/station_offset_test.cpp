@@ -116,32 +116,8 @@ TEST(StationOffset, RefusesWhatItCannotCompute)
     }
 }
 
-// Points far off a tight curve, at its centre and beyond it: every one
-// ends, with a station or with a message, never in an endless loop.
-TEST(StationOffset, TheProjectionAlwaysEnds)
-{
-    RouteTables t;
-    setRow(t.yaosup, 1, {"1", "90", "0", "0", "0", "0", "0", "0", "100", "100", "157.07963", "100", "0", "0", "100", "0"});
-    InverseState state;
-    int refused = 0, placed = 0;
-    for (double x = -400; x <= 600; x += 50)
-        for (double y = -400; y <= 600; y += 50) {
-            try {
-                const StationOffset r = stationAndOffset(QString::number(x), QString::number(y), "", t, state);
-                EXPECT_LE(r.passes, kMaxProjectionPasses);
-                ++placed;
-            } catch (const UserError& e) {
-                EXPECT_TRUE(e.message().contains(QStringLiteral("无法归算到线路上"))) << e.what();
-                ++refused;
-            }
-        }
-    EXPECT_GT(placed, 0);
-    const StationOffset centre = stationAndOffset("0", "100", "", t, state);   // the arc's centre
-    EXPECT_EQ(centre.offset, QStringLiteral("100"));
-}
-
 // A point at station P and offset w put through the inverse gives back P and
-// w to 1 mm, on every kind of element, left and right.
+// w to 0.1 mm, on every kind of element, left and right.
 TEST(StationOffset, RoundTripsOnGeneratedAlignments)
 {
     using test::CurveSpec;
@@ -161,8 +137,8 @@ TEST(StationOffset, RoundTripsOnGeneratedAlignments)
             const ZcxResult z = ZCX(P, w < 0 ? -w : 0, w > 0 ? w : 0, t.yaosup);
             const double x = w < 0 ? z.Xz : z.Xy, y = w < 0 ? z.Yz : z.Yy;
             const StationOffset r = stationAndOffset(QString::number(x, 'f', 6), QString::number(y, 'f', 6), "", t, state);
-            EXPECT_NEAR(r.P, P, 1e-3) << P << " " << w;
-            EXPECT_NEAR(r.W, w, 1e-3) << P << " " << w;
+            EXPECT_NEAR(r.P, P, 1e-4) << P << " " << w;
+            EXPECT_NEAR(r.W, w, 1e-4) << P << " " << w;
             worstPasses = std::max(worstPasses, r.passes);
         }
     }
