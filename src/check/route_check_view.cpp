@@ -20,6 +20,7 @@ QTableWidget* tableOf(const QStringList& captions, const QList<QStringList>& row
     auto* t = new QTableWidget(int(rows.size()), int(captions.size()), parent);
     t->setHorizontalHeaderLabels(captions);
     t->verticalHeader()->setVisible(false);
+    t->setFont(songFont(9));
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int r = 0; r < rows.size(); ++r)
@@ -92,7 +93,8 @@ RouteCheckView::RouteCheckView(const RouteTables& tables, const QString& route, 
     layout->addWidget(summary);
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
-    resize(1200, 620);
+    // Wide enough for the whole 直曲表 on a screen of 1366 x 768.
+    resize(1340, 640);
 }
 
 void RouteCheckView::saveClicked()
