@@ -104,8 +104,9 @@ QString cliUsage()
         "      单点计算：中桩和左右边桩的坐标与设计高程，如同“单点计算”的 计 算、确 定。\n"
         "      例: quarvane-cli point 演示线路 1234.5 --left 12.5 --right 12.5 --median 1.5,1.5\n"
         "\n"
-        "  stake 线路 起点桩号 终点桩号 间距 [--left 左边距] [--right 右边距] [--median 左,右]\n"
+        "  stake 线路 起点桩号 终点桩号 间距 [--left 左边距] [--right 右边距] [--median 左,右] [--keypoints]\n"
         "      批量计算：从起点桩号起按间距计算到终点桩号之前，如同“批量计算”的 计 算。\n"
+        "      --keypoints 如同勾选“含主点”：范围内各曲线主点（ZH HY QZ YH HZ）按桩号插入，并算终点桩号。\n"
         "      例: quarvane-cli stake 演示线路 0 1000 20 --left 12.5 --right 12.5\n"
         "\n"
         "  locate 线路 (--file 测点文件 | --point X,Y[,高程] ...)\n"
@@ -183,6 +184,8 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
             if (!value(point) || point.isEmpty())
                 return fail(QStringLiteral("--point 后面需要“X,Y”或“X,Y,高程”。"));
             r.points.append(point);
+        } else if (a == QStringLiteral("--keypoints")) {
+            r.keypoints = true;
         } else if (a == QStringLiteral("--type")) {
             if (!value(r.type) || !kTypes.contains(r.type))
                 return fail(QStringLiteral("--type 只能是 xls、et、txt 或 csv。"));
@@ -207,6 +210,8 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
             return fail(QStringLiteral("命令 %1 不带 --left、--right 或 --median。").arg(r.command));
         if (!c.saves && (!r.output.isEmpty() || !r.type.isEmpty()))
             return fail(QStringLiteral("命令 %1 不带 -o 或 --type。").arg(r.command));
+        if (r.keypoints && r.command != QStringLiteral("stake"))
+            return fail(QStringLiteral("--keypoints 只用于 stake。"));
         const bool locating = r.command == QStringLiteral("locate");
         if (!locating && (!r.file.isEmpty() || !r.points.isEmpty()))
             return fail(QStringLiteral("--file 和 --point 只用于 locate。"));
@@ -334,6 +339,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             batch.Text4[7] = request.operands[3];
             batch.Text4[8] = request.left;
             batch.Text4[9] = request.right;
+            batch.withKeyPoints = request.keypoints;
             batch.comp2(w);
         }
         if (request.output.isEmpty()) {

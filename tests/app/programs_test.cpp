@@ -150,6 +150,13 @@ TEST(CommandLine, CheckAndKeyPoints)
     EXPECT_EQ(cli({"--app-dir", dir.path(), "check", "演示线路", "-o", dir.file("x.txt")}).status, 2);
     EXPECT_EQ(cli({"--app-dir", dir.path(), "check", "没有的线路"}).status, 1);
 
+    const CliRun keyed = cli({"--app-dir", dir.path(), "stake", "演示线路", "500", "1000", "100", "--keypoints"});
+    EXPECT_EQ(keyed.status, 0) << keyed.err.toStdString();
+    EXPECT_EQ(keyed.out.count('\n'), 9);
+    EXPECT_TRUE(keyed.out.contains(",K00+580.945\r\n 3 ,"));
+    EXPECT_TRUE(keyed.out.endsWith(",K01+000.000\r\n"));
+    EXPECT_EQ(cli({"--app-dir", dir.path(), "point", "演示线路", "10", "--keypoints"}).status, 2);
+
     const CliRun table = cli({"--app-dir", dir.path(), "keypoints", "演示线路"});
     EXPECT_EQ(table.status, 0) << table.err.toStdString();
     EXPECT_TRUE(table.out.startsWith("交点号,X,Y,交点桩号,转角,R,Ls1,Ls2,T1,T2,L,E,ZH,HY,QZ,YH,HZ,直线长,方位角\r\n"));

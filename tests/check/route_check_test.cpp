@@ -6,11 +6,13 @@
 #include "check/route_check.h"
 #include "geometry/alignment_builder.h"
 #include "geometry/zcx.h"
+#include "stakeout/batch.h"
 #include "route/route_tables.h"
 #include "text/fields.h"
 #include "text/gbk_file.h"
 #include "text/number_text.h"
 #include "text/sexagesimal.h"
+#include "text/user_error.h"
 #include "xls/xls_workbook.h"
 
 #include "support/app_dir.h"
@@ -345,6 +347,52 @@ TEST(KeyPoints, SavedAsTextAndWorkbook)
     EXPECT_EQ(book.cells.at({2, 4}), test::quoted(QStringLiteral("K01+000.000")));
     EXPECT_EQ(book.cells.at({9, 2}), test::quoted(QStringLiteral("主点")));
     EXPECT_EQ(book.cells.at({10, 2}), test::quoted(QStringLiteral("ZH")));
+}
+
+
+// 含主点: the key stations inside a run and its end station, merged in
+// station order; a key station on a stepped one is not computed twice.
+TEST(BatchKeyPoints, MergesKeyStationsIntoTheRun)
+{
+    struct Case {
+        double A1, A2;
+        std::vector<QString> run;
+        std::vector<double> keys;
+        std::vector<QString> expected;
+    };
+    const Case cases[] = {
+        {0, 100, {"0", "40", "80"}, {-10, 0, 25.5, 40.00001, 100, 130}, {"0", "25.5", "40", "80", "100"}},
+        {0, 100, {"0", "40", "80"}, {}, {"0", "40", "80", "100"}},
+        {10, 30, {"10", "20"}, {29.9999999, 25.1234567}, {"10", "20", "25.123457", "30"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Batch::withKeyStations(c.run, c.A1, c.A2, c.keys, 100), c.expected);
+    EXPECT_THROW(Batch::withKeyStations({"0", "40", "80"}, 0, 100, {10, 20}, 5), UserError);
+}
+
+TEST(BatchKeyPoints, ARunOnTheDemoRouteWithAndWithoutThem)
+{
+    auto stations = [](bool withKeyPoints) {
+        StandaloneWorkspace s;
+        s.tables = demoRoute();
+        Workspace w = s.workspace();
+        Batch batch;
+        batch.Text4[5] = QStringLiteral("500");
+        batch.Text4[6] = QStringLiteral("1000");
+        batch.Text4[7] = QStringLiteral("100");
+        batch.Text4[9] = QStringLiteral("5");
+        batch.withKeyPoints = withKeyPoints;
+        batch.comp2(w);
+        QStringList out;
+        for (int g = 1; !s.jieguo(g, 1).isEmpty(); g += 3)
+            out << s.jieguo(g, 1);
+        return out;
+    };
+    EXPECT_EQ(stations(false),
+              (QStringList{"K00+500.000", "K00+600.000", "K00+700.000", "K00+800.000", "K00+900.000"}));
+    EXPECT_EQ(stations(true), (QStringList{"K00+500.000", "K00+580.945", "K00+600.000", "K00+700.000",
+                                           "K00+780.945", "K00+800.000", "K00+900.000", "K00+995.104",
+                                           "K01+000.000"}));
 }
 
 } // namespace
