@@ -163,6 +163,9 @@ TEST(RouteCheck, StructuralFaultsOfEachTable)
         {TableKind::Lbp, 1, 16, "3", "加宽方式只能是1（线性）或2（高次）"},
         {TableKind::Lbp, 1, 17, "", "加宽方式只能是1（线性）或2（高次）"},
         {TableKind::Shu, 3, 2, "880", "变坡点桩号与第2行相同"},
+        {TableKind::Shu, 3, 5, "900", "竖曲线与第2行的竖曲线重叠"},
+        {TableKind::Pin, 1, 5, "1400", "完整的第一缓和曲线终点半径应等于圆曲线半径"},
+        {TableKind::Pin, 5, 12, "650", "不完整的第一缓和曲线在圆曲线端的半径即圆曲线半径"},
     };
     const RouteTables demo = demoRoute();
     for (const Case& c : cases) {
