@@ -11,7 +11,9 @@
 // it also saves the whole screen with the subgrade editor on it
 // (editor_lbp_1366.png), and the measured-point screen of a copy of the
 // demo route whose Y coordinates carry the zone prefix 39
-// (zone_coordinate.png).
+// (zone_coordinate.png). 工具 → 线路检查 is saved with the demo route's
+// 直曲表 on show (route_check.png).
+#include "check/route_check_view.h"
 #include "editors/table_editor.h"
 #include "editors/table_editor_view.h"
 #include "inverse/measured_point_view.h"
@@ -24,6 +26,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -108,6 +111,9 @@ int main(int argc, char* argv[])
     bool ok = true;
 
     quarvane::Form1 form1(appDir);
+    // Moving on from a screen with recorded results asks first; the tour
+    // goes on without saving.
+    form1.confirmDiscard = [] { return true; };
     form1.move(0, 0);
     form1.show();
     ok &= save(&form1, out.filePath(QStringLiteral("main.png")));
@@ -190,6 +196,16 @@ int main(int argc, char* argv[])
     }
     ok &= save(&form1, out.filePath(QStringLiteral("structure.png")));
 
+    // 工具 → 线路检查: the demo route's key-point table (直曲表).
+    form1.showDialog = [&](QDialog* dialog) {
+        auto* view = qobject_cast<quarvane::RouteCheckView*>(dialog);
+        view->tabs->setCurrentIndex(1);
+        view->move(0, 0);
+        view->show();
+        ok &= save(view, out.filePath(QStringLiteral("route_check.png")));
+    };
+    form1.xljc->trigger();
+
     // On a screen of 1366 x 768: the subgrade editor whole on it.
     const QSize screen = form1.screen()->size();
     if (screen.width() <= 1366 && screen.height() <= 768) {
@@ -208,6 +224,7 @@ int main(int argc, char* argv[])
         QTemporaryDir zone;
         ok &= copyInZone39(appDir, zone.path(), route);
         quarvane::Form1 zoned(zone.path());
+        zoned.confirmDiscard = [] { return true; };
         zoned.move(0, 0);
         zoned.show();
         zoned.List1->setCurrentRow(int(zoned.state().List1.indexOf(route)));

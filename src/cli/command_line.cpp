@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "check/key_points.h"
+#include "check/route_check.h"
 #include "inverse/coordinate_file.h"
 #include "inverse/measured_point.h"
 #include "route/route_catalogue.h"
@@ -27,7 +29,8 @@ struct Command {
     bool saves;    // takes -o, --type
 };
 const Command kCommands[] = {{"routes", 0, false, false}, {"point", 2, true, true}, {"stake", 4, true, true},
-                             {"locate", 1, false, true},  {"structure", 7, false, true}};
+                             {"locate", 1, false, true},  {"structure", 7, false, true},
+                             {"check", 1, false, false},  {"keypoints", 1, false, true}};
 
 // The route's tables: a name from the catalogue, else the path of its
 // table files without extension.
@@ -101,8 +104,9 @@ QString cliUsage()
         "      单点计算：中桩和左右边桩的坐标与设计高程，如同“单点计算”的 计 算、确 定。\n"
         "      例: quarvane-cli point 演示线路 1234.5 --left 12.5 --right 12.5 --median 1.5,1.5\n"
         "\n"
-        "  stake 线路 起点桩号 终点桩号 间距 [--left 左边距] [--right 右边距] [--median 左,右]\n"
+        "  stake 线路 起点桩号 终点桩号 间距 [--left 左边距] [--right 右边距] [--median 左,右] [--keypoints]\n"
         "      批量计算：从起点桩号起按间距计算到终点桩号之前，如同“批量计算”的 计 算。\n"
+        "      --keypoints 如同勾选“含主点”：范围内各曲线主点（ZH HY QZ YH HZ）按桩号插入，并算终点桩号。\n"
         "      例: quarvane-cli stake 演示线路 0 1000 20 --left 12.5 --right 12.5\n"
         "\n"
         "  locate 线路 (--file 测点文件 | --point X,Y[,高程] ...)\n"
@@ -115,6 +119,17 @@ QString cliUsage()
         "  structure 线路 桩号 右夹角 左轴线长 右轴线长 宽度1 宽度2\n"
         "      结构物计算：中心点、轴线两端和四个角点的坐标（右夹角为 度.分秒）。\n"
         "      例: quarvane-cli structure 演示线路 2300 75.3 12 12 3 3\n"
+        "\n"
+        "  check 线路\n"
+        "      线路检查：由交点坐标、半径、缓和曲线长等推算应有的转角、切线长、圆曲线长、起点桩号、\n"
+        "      起点方位，检查竖曲线、超高和路基参数表前后是否一致；每条问题写明表、行、字段、\n"
+        "      填写值和相符值。无问题时退出状态为 0，有问题时为 1（只有提示时仍为 0）。\n"
+        "      例: quarvane-cli check 演示线路\n"
+        "\n"
+        "  keypoints 线路\n"
+        "      直曲表：各交点的转角、半径、缓和曲线长、切线长、曲线长、外距、ZH HY QZ YH HZ 桩号、\n"
+        "      直线长、方位角，及各主点坐标。\n"
+        "      例: quarvane-cli keypoints 演示线路 -o 直曲表.xls\n"
         "\n"
         "  线路是线路目录中的线路名称，或线路参数文件的路径（不含扩展名，如 data/线路参数/演示线路）。\n"
         "  不给 -o 时，结果以“保 存”为 TEXT 时写出的文本（UTF-8）写到标准输出。\n"
@@ -169,6 +184,8 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
             if (!value(point) || point.isEmpty())
                 return fail(QStringLiteral("--point 后面需要“X,Y”或“X,Y,高程”。"));
             r.points.append(point);
+        } else if (a == QStringLiteral("--keypoints")) {
+            r.keypoints = true;
         } else if (a == QStringLiteral("--type")) {
             if (!value(r.type) || !kTypes.contains(r.type))
                 return fail(QStringLiteral("--type 只能是 xls、et、txt 或 csv。"));
@@ -193,6 +210,8 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
             return fail(QStringLiteral("命令 %1 不带 --left、--right 或 --median。").arg(r.command));
         if (!c.saves && (!r.output.isEmpty() || !r.type.isEmpty()))
             return fail(QStringLiteral("命令 %1 不带 -o 或 --type。").arg(r.command));
+        if (r.keypoints && r.command != QStringLiteral("stake"))
+            return fail(QStringLiteral("--keypoints 只用于 stake。"));
         const bool locating = r.command == QStringLiteral("locate");
         if (!locating && (!r.file.isEmpty() || !r.points.isEmpty()))
             return fail(QStringLiteral("--file 和 --point 只用于 locate。"));
@@ -226,6 +245,29 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             for (const QString& name : catalogue.entries())
                 if (!name.isEmpty())
                     result.out += (name + u'\n').toUtf8();
+            return result;
+        }
+        if (request.command == QStringLiteral("check")) {
+            RouteTables tables;
+            try {
+                tables = loadRoute(appDir, request.operands[0]);
+            } catch (const UserError& e) {
+                // A route the loader refuses is itself a finding.
+                result.status = 1;
+                result.out = (e.message() + u'\n').toUtf8();
+                return result;
+            }
+            const std::vector<Finding> findings = checkRoute(tables);
+            result.out = (findingLines(findings).join(u'\n') + u'\n').toUtf8();
+            result.status = errorCount(findings) > 0 ? 1 : 0;
+            return result;
+        }
+        if (request.command == QStringLiteral("keypoints")) {
+            const KeyPointTable table = keyPointTable(loadRoute(appDir, request.operands[0]).yaosup);
+            if (request.output.isEmpty())
+                result.out = textLines(keyPointTextLines(table));
+            else
+                saveKeyPoints(table, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
             return result;
         }
         Session& s = freshSession();
@@ -298,6 +340,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             batch.Text4[7] = request.operands[3];
             batch.Text4[8] = request.left;
             batch.Text4[9] = request.right;
+            batch.withKeyPoints = request.keypoints;
             batch.comp2(w);
             result.err = batch.notice;
         }

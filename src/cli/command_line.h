@@ -19,6 +19,7 @@ struct CliRequest {
     QString type;            // --type xls|et|txt|csv
     QString file;            // locate --file FILE
     QStringList points;      // locate --point X,Y[,H], in order
+    bool keypoints = false;  // stake --keypoints: the key stations inside the run too
 };
 
 // A usage error: the message and exit status 2.

@@ -1,5 +1,7 @@
 #include "editors/table_editor.h"
 
+#include "check/route_check.h"
+
 #include "route/route_tables.h"
 #include "text/fields.h"
 #include "text/gbk_file.h"
@@ -166,6 +168,55 @@ QString TableEditor::shownLine(const QString& line, int index)
 void TableEditor::bao(const QString& FilePosition, const QString& XLming) const
 {
     saveTable(FilePosition, XLming, kind_, List1);
+}
+
+int TableEditor::jsys()
+{
+    const int k = firstBoxNumber();
+    if (kind_ != TableKind::Pin || k <= 0 || k > List1.size())
+        throw UserError(QStringLiteral("“%1”中没有表中的记录号：请先按“增加”或选中一行按“修改”，再按“计算要素”。")
+                            .arg(info().captions[0]));
+    // The table as it will be once the boxes are confirmed; empty lines
+    // hold no record.
+    QStringList lines = List1;
+    QStringList boxes;
+    for (const QString& box : Text1)
+        boxes.append(box.trimmed());
+    const QString record = recordLine(boxes);
+    if (k == lines.size())
+        lines.append(record);
+    else
+        lines[k] = record;
+    DesignTable table(kind_);
+    int rows = 0, row = 0;
+    for (int line = 1; line < lines.size() && rows < kMaxRecords; ++line) {
+        if (lines[line].trimmed().isEmpty())
+            continue;
+        ++rows;
+        if (line == k)
+            row = rows;
+        for (int j = 1; j <= fieldCount(); ++j)
+            table(rows, j) = line == k ? boxes[j - 1] : recordField(lines[line], j);
+    }
+    table.setRecords(rows);
+    if (row == 0)
+        throw UserError(QStringLiteral("平曲线参数已有%1条记录，不能再增加。").arg(kMaxRecords));
+
+    const DerivedPinRecord derived = derivePinRecords(table)[std::size_t(row - 1)];
+    int written = 0;
+    auto put = [&](const std::optional<QString>& value, int field) {
+        if (!value)
+            return;
+        Text1[field - 1] = *value;
+        ++written;
+    };
+    put(derived.C, 2);
+    put(derived.T1, 9);
+    put(derived.T2, 10);
+    put(derived.q, 11);
+    put(derived.Z, 13);
+    put(derived.O, 14);
+    return written;
 }
 
 } // namespace quarvane

@@ -75,6 +75,17 @@ public:
     // character GBK cannot hold, or when the record would be the 601st.
     void ok();
 
+    // 计算要素 (horizontal table only): the fields of the record in the boxes
+    // that follow from its IP coordinates, radius and spirals and from the
+    // records of the list around it (deflection, T1, T2, arc length, curve
+    // start station, start azimuth) are computed and written into their
+    // boxes, for the user to confirm. The first record's station and
+    // azimuth and the last record's deflection are inputs and stay as
+    // typed. Returns the number of boxes written. Throws UserError, changing
+    // nothing, when the first box holds no record number of the list or a
+    // field it reads is not a number.
+    int jsys();
+
     // The box a refused 确认添加以上数据 is about: the first box whose text
     // cannot be stored, else the first box (the record number).
     int boxAtFault() const;

@@ -140,6 +140,11 @@ TableEditorView::TableEditorView(TableEditor editor, QString FilePosition, QStri
         Text1_.append(box);
     }
     ok_ = makeButton("ok", QStringLiteral("确认添加以上数据"), &TableEditorView::onOk);
+    if (editor_.kind() == TableKind::Pin) {
+        jsys_ = makeButton("jsys", QStringLiteral("计算要素"), &TableEditorView::onJsys);
+        jsys_->setToolTip(QStringLiteral("由交点坐标、半径和缓和曲线长及前后记录，算出本记录的曲线转角、切线长、"
+                                         "圆曲线长、起点桩号和起点方位，填入输入框，核对后按“确认添加以上数据”。"));
+    }
 
     if (editor_.kind() == TableKind::Lbp)
         buildColumns();
@@ -240,7 +245,9 @@ void TableEditorView::buildColumn()
         left->addWidget(Text1_[j], j, 1);
     }
     left->addWidget(ok_, int(Text1_.size()), 0, 1, 2);
-    left->setRowStretch(int(Text1_.size()) + 1, 1);
+    if (jsys_)
+        left->addWidget(jsys_, int(Text1_.size()) + 1, 0, 1, 2);
+    left->setRowStretch(int(Text1_.size()) + 2, 1);
 
     auto* right = new QVBoxLayout;
     QWidget* list = makeListArea();
@@ -402,6 +409,14 @@ void TableEditorView::onOk()
     // A record placed in the list is kept there.
     if (run([this] { editor_.ok(); }))
         keptBoxes_ = boxFields();
+}
+
+void TableEditorView::onJsys()
+{
+    int written = 0;
+    if (run([this, &written] { written = editor_.jsys(); }) && written == 0)
+        showWarning(this, QStringLiteral("本记录没有可推算的字段：需要前后交点的坐标（转角、方位、桩号），"
+                                         "或转角与圆曲线半径（切线长、圆曲线长）。"));
 }
 
 QStringList TableEditorView::boxFields() const

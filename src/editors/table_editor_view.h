@@ -92,6 +92,7 @@ private:
     void onXiu();
     void onSha();
     void onOk();
+    void onJsys();
     void onBao();
     void panList();
     // The list holds every line, and the vertical bar reaches its last.
@@ -113,6 +114,8 @@ private:
     QScrollBar* HScroll1_ = nullptr;
     QScrollBar* VScroll1_ = nullptr;
     QPushButton* ok_ = nullptr;
+    // 计算要素, in the horizontal editor only.
+    QPushButton* jsys_ = nullptr;
 };
 
 // Opens the route's table of that kind in its editor and waits until the

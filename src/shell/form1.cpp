@@ -1,5 +1,7 @@
 #include "shell/form1.h"
 
+#include "check/route_check_view.h"
+
 #include "editors/dialog.h"
 #include "editors/table_editor_view.h"
 #include "inverse/measured_point_view.h"
@@ -96,6 +98,7 @@ Form1::Form1(QString FilePosition, QWidget* parent)
     launchCalculator = [] { return startCalculator(); };
     chooseSaveFile = [this] { return askSaveFile(this); };
     chooseOpenFile = [this] { return askOpenFile(this); };
+    showDialog = [](QDialog* dialog) { dialog->exec(); };
     showInformation = [this](const QString& text) {
         QMessageBox::information(this, QStringLiteral("Quarvane"), text);
     };
@@ -155,6 +158,11 @@ void Form1::buildMenus()
     zhuanghaoMenu->addAction(xyread);
     bar->addAction(jgw);
     bar->addAction(jsq);
+    xljc = item("xljc", QStringLiteral("线路检查"));
+    QMenu* toolsMenu = bar->addMenu(QStringLiteral("工具"));
+    toolsMenu->setObjectName(QStringLiteral("toolsMenu"));
+    toolsMenu->addAction(xljc);
+    connect(xljc, &QAction::triggered, this, [this] { openRouteCheck(); });
 
     // One key for each screen; a menu shows it in its shortcut column.
     const std::pair<QAction*, Qt::Key> keys[] = {{choose, Qt::Key_F2}, {point, Qt::Key_F3}, {batch, Qt::Key_F4},
@@ -301,7 +309,10 @@ void Form1::buildPanels(QWidget* central)
     xldel = button(Frame2, "xldel", QStringLiteral("删除线路"));
     xledi = button(Frame2, "xledi", QStringLiteral("编辑线路参数"));
     rowOfButtons(Frame2, {xlok, xladd, xldel, xledi});
-    connect(xlok, &QPushButton::clicked, this, [this] { run([this] { state_.xlok(); }); });
+    connect(xlok, &QPushButton::clicked, this, [this] {
+        if (run([this] { state_.xlok(); }))
+            tellFindings();
+    });
     connect(xladd, &QPushButton::clicked, this, [this] { run([this] { state_.xladd(); }); });
     connect(xldel, &QPushButton::clicked, this, [this] {
         if (state_.xldelNeedsConfirmation() && confirmDelete())
@@ -621,6 +632,28 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::openRouteCheck()
+{
+    if (state_.loadedRoute.isEmpty()) {
+        showMessage(QStringLiteral("还没有确定线路：请先在“选择线路”中选中一条线路并按“确定”，再做线路检查。"));
+        return;
+    }
+    RouteCheckView view(state_.tables, state_.loadedRoute, chooseSaveFile, showMessage, this);
+    showDialog(&view);
+}
+
+void Form1::tellFindings()
+{
+    if (state_.loadedRoute.isEmpty())
+        return;
+    const int errors = errorCount(checkRoute(state_.tables));
+    if (errors > 0)
+        showInformation(QStringLiteral("线路“%1”的参数表经检查有 %2 处不一致，仍可使用。\n"
+                                       "请在“工具”→“线路检查”中查看，并与设计文件核对。")
+                            .arg(state_.loadedRoute)
+                            .arg(errors));
 }
 
 } // namespace quarvane

@@ -14,6 +14,7 @@
 #include <utility>
 
 class QAction;
+class QDialog;
 class QCloseEvent;
 class QKeyEvent;
 class QFrame;
@@ -55,6 +56,10 @@ public:
 
     // Menu items.
     QAction *choose, *calculate, *point, *batch, *zhuanghao, *xyin, *xyread, *jgw, *jsq;
+    // The 工具 menu after them: 线路检查.
+    QAction* xljc;
+    // Shows the 线路检查 window (modal); the tests replace it.
+    std::function<void(QDialog*)> showDialog;
 
     // Fixed elements and panels.
     QFrame *Frame1, *HV, *lis, *Frame2, *Frame3, *add, *Frame6, *out1, *inputpiliang1, *out2, *zhuang, *Frame5;
@@ -99,6 +104,10 @@ private:
     // 坐标读取 after its screen opened: the file asked for, read, and the
     // outcome told.
     void readCoordinates();
+    // 线路检查: the check window on the loaded route.
+    void openRouteCheck();
+    // After a route is confirmed: how many findings its check has, when any.
+    void tellFindings();
     // The report list shows the state's lines.
     void showListLines();
 

@@ -1,11 +1,13 @@
 #include "stakeout/batch.h"
 
+#include "check/key_points.h"
 #include "geometry/zcx.h"
 #include "stakeout/report.h"
 #include "stakeout/route_extent.h"
 #include "text/number_text.h"
 #include "text/user_error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarvane {
@@ -38,6 +40,38 @@ std::vector<QString> Batch::runStations(double A1, double A2, double A3, int lim
     return stations;
 }
 
+std::vector<QString> Batch::withKeyStations(std::vector<QString> stations, double A1, double A2,
+                                            const std::vector<double>& keys, int limit)
+{
+    if (!(A1 < A2))
+        return stations;
+    std::vector<std::pair<double, QString>> all;
+    for (const QString& text : stations)
+        all.emplace_back(fullNumber(text).value_or(0.0), text);
+    std::vector<double> extra;
+    for (double key : keys)
+        if (key > A1 && key < A2)
+            extra.push_back(key);
+    extra.push_back(A2);
+    for (double key : extra) {
+        const QString text = plainNumber(roundDecimals(key, 6, HalfRule::ToEven));
+        bool known = false;
+        for (const auto& [value, shown] : all)
+            known = known || std::fabs(value - key) < 1e-4;
+        if (!known)
+            all.emplace_back(fullNumber(text).value_or(key), text);
+    }
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (int(all.size()) > limit)
+        throw UserError(QStringLiteral("这次计算含主点共%1个桩，超过%2个的上限，未计算。请加大间距或缩短范围。")
+                            .arg(all.size())
+                            .arg(limit));
+    stations.clear();
+    for (const auto& entry : all)
+        stations.push_back(entry.second);
+    return stations;
+}
+
 void Batch::comp2(Workspace& w)
 {
     requireRouteTables(w.tables);
@@ -52,7 +86,10 @@ void Batch::comp2(Workspace& w)
     engineNumber(inputs[9], QStringLiteral("右边距"));
     readStakeInputs(QString(), QString(), QString(), w.Text13);
 
-    const std::vector<QString> stations = runStations(A1, A2, A3, kMaxStations);
+    std::vector<QString> stations = runStations(A1, A2, A3, kMaxStations);
+    if (withKeyPoints && !stations.empty())
+        stations = withKeyStations(std::move(stations), A1, A2, keyStations(keyPointTable(w.tables.yaosup)),
+                                   kMaxStations);
 
     // The run is computed into a table of its own and takes the place of
     // `jieguo` only when every station went; column 10, which no run

@@ -20,6 +20,16 @@ public:
     // What the last run or insertion has to tell beyond the grid and the
     // report: how many of its stations lie outside the route.
     QString notice;
+    // 含主点: a run also computes every key station of the curves (ZH, HY,
+    // QZ, YH, HZ) that lies inside it, in station order, and the end
+    // station. Off, a run is the stepped stations alone.
+    bool withKeyPoints = false;
+
+    // The stepped stations with the key stations inside (A1, A2) and A2
+    // itself merged in, ascending, each once (a key station within 0.1 mm
+    // of a stepped one is that one). Throws UserError when they pass `limit`.
+    static std::vector<QString> withKeyStations(std::vector<QString> stations, double A1, double A2,
+                                                const std::vector<double>& keys, int limit);
 
     // The stations of a run, as the run steps: each station is the decimal
     // text shown in the grid, so the errors of adding the interval do not

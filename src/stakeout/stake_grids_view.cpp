@@ -2,6 +2,7 @@
 
 #include "widgets/dialog_memory.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -108,6 +109,18 @@ StakeGridsView::StakeGridsView(ShellState& state, const Frames& frames, Run run,
     const QRect range = usableArea(frames.inputpiliang1, kThinMargin, frames.out2);
     layCells(Text4, 2, 5, range, std::min(kMaxCellHeight, range.height() / 2));
     layStakeScreen(Text5, {insert1, comp2, savel2, cancel12}, usableArea(frames.out2, kMargin));
+    // 含主点 at the left of the batch buttons, which share what is left.
+    withKeyPoints = new QCheckBox(QStringLiteral("含主点"), frames.out2);
+    withKeyPoints->setObjectName(QStringLiteral("withKeyPoints"));
+    withKeyPoints->setToolTip(QStringLiteral("计算时把范围内各曲线的主点（ZH HY QZ YH HZ）按桩号插入，并计算终点桩号"));
+    withKeyPoints->setChecked(state_.batch.withKeyPoints);
+    {
+        const QRect area = usableArea(frames.out2, kMargin);
+        const int width = withKeyPoints->sizeHint().width() + kMargin;
+        withKeyPoints->setGeometry(area.left(), area.bottom() + 1 - kButtonHeight, width, kButtonHeight);
+        entry_layout::layButtons({insert1, comp2, savel2, cancel12}, area.adjusted(width, 0, 0, 0));
+    }
+    connect(withKeyPoints, &QCheckBox::toggled, this, [this](bool on) { state_.batch.withKeyPoints = on; });
 
     // The station is left selected for the next one, the focus where it was.
     onClick(comp1, [this] { state_.comp1(); }, [this] { Text1[6]->setSelection(0, kSelectionLength); });
@@ -119,7 +132,7 @@ StakeGridsView::StakeGridsView(ShellState& state, const Frames& frames, Run run,
     onSave(save11, &ShellState::save11);
     onSave(savel2, &ShellState::savel2);
     tabOrder({Text13[1], Text13[3], Text1[6], Text1[14], Text1[20], comp1, ok11, save11, cancel11});
-    tabOrder({Text13[3], Text4[5], Text4[6], Text4[7], Text4[8], Text4[9], comp2, Text5[6], Text5[14], Text5[20],
+    tabOrder({Text13[3], Text4[5], Text4[6], Text4[7], Text4[8], Text4[9], withKeyPoints, comp2, Text5[6], Text5[14], Text5[20],
               insert1, savel2, cancel12});
 }
 

@@ -9,6 +9,8 @@
 
 #include "stakeout/entry_grid_view.h"
 
+class QCheckBox;
+
 namespace quarvane {
 
 // The save dialog of the 保 存 buttons: title 保存, the save filters in
@@ -33,6 +35,8 @@ public:
     std::array<QLineEdit*, 24> Text5{};
     QPushButton *comp1, *ok11, *save11, *cancel11;
     QPushButton *insert1, *comp2, *savel2, *cancel12;
+    // 含主点, left of the batch buttons: a run takes in the key stations.
+    QCheckBox* withKeyPoints;
 };
 
 } // namespace quarvane

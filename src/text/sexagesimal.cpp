@@ -44,3 +44,57 @@ double sexagesimalDegrees(QStringView packed)
 }
 
 } // namespace quarvane
+
+namespace quarvane {
+namespace {
+
+struct Dms {
+    bool negative;
+    qint64 d, m;
+    qint64 fraction;   // seconds times 10^decimals
+};
+
+Dms splitDegrees(double degrees, int secondDecimals)
+{
+    const double scale = std::pow(10.0, secondDecimals);
+    const qint64 total = qint64(std::llround(std::fabs(degrees) * 3600.0 * scale));
+    const qint64 perMinute = qint64(60 * scale);
+    const qint64 perDegree = 60 * perMinute;
+    return {degrees < 0 && total != 0, total / perDegree, (total % perDegree) / perMinute, total % perMinute};
+}
+
+QString secondsDigits(qint64 fraction, int secondDecimals)
+{
+    return QStringLiteral("%1").arg(fraction, 2 + secondDecimals, 10, QChar(u'0'));
+}
+
+} // namespace
+
+QString packedText(double degrees, int secondDecimals)
+{
+    const Dms a = splitDegrees(degrees, secondDecimals);
+    QString text = QStringLiteral("%1.%2%3")
+                       .arg(a.d)
+                       .arg(a.m, 2, 10, QChar(u'0'))
+                       .arg(secondsDigits(a.fraction, secondDecimals));
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return a.negative ? u'-' + text : text;
+}
+
+QString degreeText(double degrees)
+{
+    const int decimals = 2;
+    const Dms a = splitDegrees(degrees, decimals);
+    QString seconds = secondsDigits(a.fraction, decimals);
+    seconds.insert(2, u'.');
+    return QStringLiteral("%1%2°%3′%4″")
+        .arg(a.negative ? QStringLiteral("-") : QString())
+        .arg(a.d)
+        .arg(a.m, 2, 10, QChar(u'0'))
+        .arg(seconds);
+}
+
+} // namespace quarvane

@@ -8,6 +8,7 @@
 // though the double nearest to 1.17 lies below it. A negative angle is the
 // negated decoding of its absolute value.
 
+#include <QString>
 #include <QStringView>
 
 namespace quarvane {
@@ -19,5 +20,13 @@ double sexagesimalDegrees(QStringView packed);
 // Degrees of a packed angle held as a double, decoded from its shortest
 // decimal text (the digits the user typed).
 double sexagesimalDegrees(double packed);
+
+// The packed ddd.mmss text of an angle in decimal degrees, the seconds
+// rounded to `secondDecimals` decimals and trailing zeros dropped
+// (-30.99999 degrees with 4 decimals is "-30.5959964"; 45.5 is "45.3").
+QString packedText(double degrees, int secondDecimals = 4);
+
+// The angle as a table shows it: 23°59′59.90″ with two decimals of seconds.
+QString degreeText(double degrees);
 
 } // namespace quarvane

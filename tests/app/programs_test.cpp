@@ -138,6 +138,44 @@ TEST(CommandLine, ARouteNameLeadsToNoFileOutsideTheRouteFolder)
     EXPECT_TRUE(run.out.isEmpty());
 }
 
+TEST(CommandLine, CheckAndKeyPoints)
+{
+    test::AppDir dir(test::AppDir::Content::WithDemoRoute);
+    const CliRun clean = cli({"--app-dir", dir.path(), "check", "演示线路"});
+    EXPECT_EQ(clean.status, 0) << clean.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(clean.out), QStringLiteral("线路检查未发现问题：各参数表前后一致。\n"));
+
+    // IP 2's first tangent typed 1 cm long.
+    QByteArray pin = dir.read("线路参数/演示线路.pin");
+    pin.replace("425.112373    ", "425.122373    ");
+    dir.write("线路参数/演示线路.pin", pin);
+    const CliRun spoiled = cli({"--app-dir", dir.path(), "check", "演示线路"});
+    EXPECT_EQ(spoiled.status, 1);
+    const QString says = QString::fromUtf8(spoiled.out);
+    EXPECT_TRUE(says.startsWith(QStringLiteral("1. 平曲线参数第2行“第一切线长”：填写 425.122373，与其余数据相符的值为 425.1123")))
+        << says.toStdString();
+    EXPECT_TRUE(says.endsWith(QStringLiteral("由转角、半径和缓和曲线推算（相差 10.0 mm）。\n"))) << says.toStdString();
+    EXPECT_EQ(says.count(u'\n'), 1);
+    EXPECT_EQ(cli({"--app-dir", dir.path(), "check"}).status, 2);
+    EXPECT_EQ(cli({"--app-dir", dir.path(), "check", "演示线路", "-o", dir.file("x.txt")}).status, 2);
+    EXPECT_EQ(cli({"--app-dir", dir.path(), "check", "没有的线路"}).status, 1);
+
+    const CliRun keyed = cli({"--app-dir", dir.path(), "stake", "演示线路", "500", "1000", "100", "--keypoints"});
+    EXPECT_EQ(keyed.status, 0) << keyed.err.toStdString();
+    EXPECT_EQ(keyed.out.count('\n'), 9);
+    EXPECT_TRUE(keyed.out.contains(",K00+580.945\r\n 3 ,"));
+    EXPECT_TRUE(keyed.out.endsWith(",K01+000.000\r\n"));
+    EXPECT_EQ(cli({"--app-dir", dir.path(), "point", "演示线路", "10", "--keypoints"}).status, 2);
+
+    const CliRun table = cli({"--app-dir", dir.path(), "keypoints", "演示线路"});
+    EXPECT_EQ(table.status, 0) << table.err.toStdString();
+    EXPECT_TRUE(table.out.startsWith("交点号,X,Y,交点桩号,转角,R,Ls1,Ls2,T1,T2,L,E,ZH,HY,QZ,YH,HZ,直线长,方位角\r\n"));
+    EXPECT_TRUE(table.out.contains("\r\n3,ZY,K03+258.232,"));
+    const CliRun saved = cli({"--app-dir", dir.path(), "keypoints", "演示线路", "-o", dir.file("直曲表.xls")});
+    EXPECT_EQ(saved.status, 0) << saved.err.toStdString();
+    EXPECT_TRUE(dir.read("直曲表.xls").startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+}
+
 TEST(CommandLine, LocateAndStructure)
 {
     const CliRun file = cli({"--app-dir", kData, "locate", "演示线路", "--file", kData + "/演示线路测点.txt"});

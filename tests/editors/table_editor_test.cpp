@@ -1,5 +1,8 @@
 #include "editors/table_editor.h"
 #include "text/fields.h"
+#include "text/sexagesimal.h"
+
+#include <cmath>
 #include "text/user_error.h"
 
 #include "support/app_dir.h"
@@ -468,6 +471,68 @@ TEST_F(TableEditorFile, ASaveThatFailsIsReportedAndLeavesTheFile)
     e.ok();
     EXPECT_THROW(e.bao(dir.path() + QStringLiteral("/不存在"), route), UserError);
     EXPECT_EQ(dir.read(file(TableKind::Shu)), gbk(caption(TableKind::Shu) + QStringLiteral("\r\n")));
+}
+
+} // namespace
+} // namespace quarvane
+
+namespace quarvane {
+namespace {
+
+// 计算要素 on each record of the demo route, its derived boxes emptied
+// first: the boxes get back the values typed from the design documents,
+// partial spirals included. The first record's station and azimuth and
+// the last record's deflection are inputs: they are kept as typed.
+TEST(TableEditorJsys, FillsTheDerivedFieldsOfEveryDemoRecord)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    TableEditor e = TableEditor::open(dir.path(), QStringLiteral("演示线路"), TableKind::Pin);
+    const int records = int(e.List1.size()) - 1;
+    ASSERT_EQ(records, 6);
+    for (int k = 1; k <= records; ++k) {
+        SCOPED_TRACE(k);
+        e.selected = k;
+        e.xiu();
+        const QStringList typed = e.Text1;
+        for (int field : {2, 9, 10, 11, 13, 14})
+            if (!(k == 1 && (field == 13 || field == 14)) && !(k == records && field == 2))
+                e.Text1[field - 1].clear();
+        const int written = e.jsys();
+        EXPECT_EQ(written, 6 - (k == records ? 1 : 0) - (k == 1 ? 2 : 0));
+        for (int field : {9, 10, 11, 13}) {
+            if (!e.Text1[field - 1].isEmpty()) {
+                EXPECT_NEAR(e.Text1[field - 1].toDouble(), typed[field - 1].toDouble(), 0.5e-3) << field;
+            }
+        }
+        for (int field : {2, 14}) {
+            if (!e.Text1[field - 1].isEmpty()) {
+                EXPECT_NEAR(sexagesimalDegrees(e.Text1[field - 1]), sexagesimalDegrees(typed[field - 1]), 0.5 / 3600)
+                    << field;
+            }
+        }
+        for (int field : {2, 9, 10, 11, 13, 14})
+            EXPECT_FALSE(e.Text1[field - 1].isEmpty()) << field;
+        EXPECT_EQ(e.List1[k].left(14).trimmed(), QString::number(k));   // the list is not changed
+    }
+}
+
+TEST(TableEditorJsys, NeedsARecordNumberOfTheList)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    TableEditor e = TableEditor::open(dir.path(), QStringLiteral("演示线路"), TableKind::Pin);
+    EXPECT_THROW(e.jsys(), UserError);
+    e.Text1[0] = QStringLiteral("9");
+    EXPECT_THROW(e.jsys(), UserError);
+    // A new last record: its tangents and arc from the deflection typed.
+    e.add();
+    EXPECT_EQ(e.Text1[0], QStringLiteral("7"));
+    const QStringList fields = {"7", "-20", "0", "0", "0", "0", "0", "0", "", "", "", "1000", "", "", "3426000", "515000"};
+    for (int j = 1; j < 16; ++j)
+        e.Text1[j] = fields[j];
+    EXPECT_EQ(e.jsys(), 5);
+    // T = R tan(10 deg) for an arc alone, with pi as the tables take it.
+    EXPECT_NEAR(e.Text1[8].toDouble(), 1000 * std::tan(10 * 3.1415926 / 180), 1e-6);
+    EXPECT_EQ(e.Text1[8], e.Text1[9]);
 }
 
 } // namespace

@@ -723,3 +723,34 @@ TEST(DeletionDialog, ShowsItsQuestionInRedBold)
 
 } // namespace
 } // namespace quarvane
+
+namespace quarvane {
+namespace {
+
+// 计算要素 in the horizontal editor: a tangent typed 1 cm long is put
+// right in its box, the list untouched until it is confirmed; without a
+// record number it says what to do. The other editors have no such button.
+TEST_F(EditorWindow, TheHorizontalEditorComputesTheDerivedFields)
+{
+    TableEditorView& v = open(TableKind::Pin);
+    select(2);
+    click("xiu");
+    const QString line = v.List1()->item(2)->text();
+    type(8, QStringLiteral("425.122373"));
+    click("jsys");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_NEAR(v.Text1()[8]->text().toDouble(), 425.112373, 0.5e-3);
+    EXPECT_EQ(v.List1()->item(2)->text(), line);
+
+    v.List1()->clearSelection();
+    click("xiu");
+    click("jsys");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("计算要素"))) << warnings[0].toStdString();
+
+    TableEditorView& shu = open(TableKind::Shu);
+    EXPECT_EQ(shu.findChild<QPushButton*>(QStringLiteral("jsys")), nullptr);
+}
+
+} // namespace
+} // namespace quarvane

@@ -12,6 +12,7 @@
 #include "text/number_text.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -183,6 +184,8 @@ TEST(StakeScreens, TabReachesTheButtons)
     w.form.batch->trigger();
     v.Text4[9]->setFocus();
     w.key(Qt::Key_Tab);
+    EXPECT_EQ(w.focused(), v.withKeyPoints);   // 含主点, then the run
+    w.key(Qt::Key_Tab);
     EXPECT_EQ(w.focused(), v.comp2);
     v.Text5[20]->setFocus();
     for (QWidget* next : {static_cast<QWidget*>(v.insert1), static_cast<QWidget*>(v.savel2),
@@ -190,6 +193,31 @@ TEST(StakeScreens, TabReachesTheButtons)
         w.key(Qt::Key_Tab);
         EXPECT_EQ(w.focused(), next) << next->objectName().toStdString();
     }
+}
+
+// 含主点 ticked: the run takes in the key stations inside it and its end
+// station; unticked again, the run is the stepped stations alone.
+TEST(StakeScreens, BatchWithKeyPoints)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    Window w(dir);
+    StakeGridsView& v = w.v;
+    w.form.batch->trigger();
+    EXPECT_FALSE(v.withKeyPoints->isChecked());
+    const char* range[] = {"500", "1000", "100", "0", "0"};
+    for (int k = 0; k < 5; ++k)
+        v.Text4[std::size_t(5 + k)]->setText(QLatin1String(range[k]));
+    for (int k = 0; k < 5; ++k)
+        w.form.state().batch.Text4[std::size_t(5 + k)] = QLatin1String(range[k]);
+    QTest::mouseClick(v.withKeyPoints, Qt::LeftButton);
+    EXPECT_TRUE(w.form.state().batch.withKeyPoints);
+    QTest::mouseClick(v.comp2, Qt::LeftButton);
+    EXPECT_EQ(w.jieguo(4, 1), QStringLiteral("K00+580.945"));
+    EXPECT_EQ(w.jieguo(25, 1), QStringLiteral("K01+000.000"));
+    QTest::mouseClick(v.withKeyPoints, Qt::LeftButton);
+    QTest::mouseClick(v.comp2, Qt::LeftButton);
+    EXPECT_EQ(w.jieguo(4, 1), QStringLiteral("K00+600.000"));
+    EXPECT_TRUE(w.jieguo(16, 1).isEmpty());
 }
 
 TEST(StakeScreens, BatchFromTheKeyboardThenAnInsertedStation)
