@@ -1,6 +1,7 @@
 #include "check/key_points.h"
 
 #include "check/curve_elements.h"
+#include "geometry/key_stations.h"
 #include "geometry/zcx.h"
 #include "text/gbk_file.h"
 #include "text/number_text.h"
@@ -36,17 +37,10 @@ KeyPointTable keyPointTable(const DesignTable& yaosup)
         r.L = r.Ls1 + q + r.Ls2;
         r.ipStation = Z + r.T1;
 
-        auto point = [&](const QString& name, double station) {
-            const ZcxResult z = ZCX(station, 0, 0, t);
-            r.points.push_back({name, station, z.X, z.Y});
-        };
-        point(r.Ls1 > 0 ? QStringLiteral("ZH") : QStringLiteral("ZY"), Z);
-        if (r.Ls1 > 0)
-            point(QStringLiteral("HY"), Z + r.Ls1);
-        point(QStringLiteral("QZ"), Z + r.Ls1 + q / 2);
-        if (r.Ls2 > 0)
-            point(QStringLiteral("YH"), Z + r.Ls1 + q);
-        point(r.Ls2 > 0 ? QStringLiteral("HZ") : QStringLiteral("YZ"), Z + r.L);
+        for (const KeyStation& key : curveKeyStations(t, k)) {
+            const ZcxResult z = ZCX(key.station, 0, 0, t);
+            r.points.push_back({key.name, key.station, z.X, z.Y});
+        }
         const KeyPoint& qz = r.points[r.Ls1 > 0 ? 2 : 1];
         r.E = std::hypot(qz.X - r.X, qz.Y - r.Y);
 
@@ -59,17 +53,6 @@ KeyPointTable keyPointTable(const DesignTable& yaosup)
         out.push_back(std::move(r));
     }
     return out;
-}
-
-std::vector<double> keyStations(const KeyPointTable& table)
-{
-    std::vector<double> stations;
-    for (const KeyPointRecord& r : table)
-        for (const KeyPoint& p : r.points)
-            stations.push_back(p.station);
-    std::sort(stations.begin(), stations.end());
-    stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
-    return stations;
 }
 
 QStringList keyPointCaptions()

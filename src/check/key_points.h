@@ -54,9 +54,6 @@ using KeyPointTable = std::vector<KeyPointRecord>;
 // table. Throws UserError as `ZCX` does.
 KeyPointTable keyPointTable(const DesignTable& yaosup);
 
-// Every key station of the route, ascending, each once.
-std::vector<double> keyStations(const KeyPointTable& table);
-
 // The captions of the 直曲表 and of the key-point coordinates, and the
 // rows as texts (stations in station notation, lengths and coordinates
 // "0.000", angles 23°59′59.90″).

@@ -1,6 +1,6 @@
 #include "stakeout/batch.h"
 
-#include "check/key_points.h"
+#include "geometry/key_stations.h"
 #include "geometry/zcx.h"
 #include "stakeout/report.h"
 #include "stakeout/route_extent.h"
@@ -88,7 +88,7 @@ void Batch::comp2(Workspace& w)
 
     std::vector<QString> stations = runStations(A1, A2, A3, kMaxStations);
     if (withKeyPoints && !stations.empty())
-        stations = withKeyStations(std::move(stations), A1, A2, keyStations(keyPointTable(w.tables.yaosup)),
+        stations = withKeyStations(std::move(stations), A1, A2, keyStations(w.tables.yaosup),
                                    kMaxStations);
 
     // The run is computed into a table of its own and takes the place of
