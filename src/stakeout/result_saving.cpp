@@ -6,6 +6,8 @@
 #include "text/user_error.h"
 #include "xls/xls_workbook.h"
 
+#include <charconv>
+
 namespace quarvane {
 
 QStringList saveFilters()
@@ -27,7 +29,11 @@ void TextExport::applyTo(ResultsTable& jieguo) const
 
 QString lineNumberField(int i)
 {
-    return u' ' + QString::number(i) + u' ';
+    char digits[16];
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits - 1, i).ptr;
+    digits[0] = ' ';
+    *end = ' ';
+    return QString::fromLatin1(digits, end + 1 - digits);
 }
 
 TextExport forwardTextExport(const ResultsTable& jieguo)

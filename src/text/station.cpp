@@ -10,8 +10,15 @@ QString stationNotation(double station)
 {
     const double kilometres = std::floor(station / 1000.0);
     const double metres = station - 1000.0 * kilometres;
-    return QStringLiteral("K") + fixedText(kilometres, 0, 2) + QStringLiteral("+")
-        + fixedText(metres, 3, 3);
+    const QString km = fixedText(kilometres, 0, 2);
+    const QString m = fixedText(metres, 3, 3);
+    QString text;
+    text.reserve(2 + km.size() + m.size());
+    text += u'K';
+    text += km;
+    text += u'+';
+    text += m;
+    return text;
 }
 
 } // namespace quarvane

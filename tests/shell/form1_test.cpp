@@ -13,7 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "widgets/line_list_view.h"
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -51,11 +51,11 @@ struct Window {
     bool answer = false;
 };
 
-QStringList lines(const QListWidget* list)
+QStringList lines(const LineListView* list)
 {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
+        out.append(list->text(i));
     return out;
 }
 

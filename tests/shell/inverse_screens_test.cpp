@@ -21,7 +21,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
-#include <QListWidget>
+#include "widgets/line_list_view.h"
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -459,7 +459,7 @@ TEST(InverseScreens, AFileOf60000PointsStaysUsable)
     w.form.repaint();
     const qint64 jumped = scrolling.elapsed();
     QWidget* viewport = w.form.List1->parentWidget();
-    const QRect last = w.form.List1->visualItemRect(w.form.List1->item(60000));
+    const QRect last = w.form.List1->rowRect(60000);
     const QPoint lastTop = w.form.List1->viewport()->mapTo(viewport, last.topLeft());
     EXPECT_GE(lastTop.y(), 0);
     EXPECT_LE(lastTop.y() + last.height(), viewport->height());
