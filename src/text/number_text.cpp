@@ -1,5 +1,6 @@
 #include "text/number_text.h"
 
+#include "text/fixed_chars.h"
 #include "text/user_error.h"
 
 #include <algorithm>
@@ -296,7 +297,7 @@ double roundDecimals(double value, int decimals, HalfRule rule)
     return std::strtod(text.c_str(), nullptr);
 }
 
-QString fixedText(double value, int decimals, int integerDigits, HalfRule rule)
+int fixedChars(double value, int decimals, int integerDigits, char* out)
 {
     requireFinite(value);
     // Away from a half the binary value rounds as its decimal text does:
@@ -310,7 +311,6 @@ QString fixedText(double value, int decimals, int integerDigits, HalfRule rule)
             char* end = std::to_chars(digits, digits + sizeof digits, k < 0 ? -k : k).ptr;
             const int count = int(end - digits);
             const int width = std::max(count, decimals + integerDigits);
-            char out[48];
             int n = 0;
             if (k < 0)
                 out[n++] = '-';
@@ -320,9 +320,17 @@ QString fixedText(double value, int decimals, int integerDigits, HalfRule rule)
                 const int from = i - (width - count);
                 out[n++] = from >= 0 ? digits[from] : '0';
             }
-            return QString::fromLatin1(out, n);
+            return n;
         }
     }
+    return -1;
+}
+
+QString fixedText(double value, int decimals, int integerDigits, HalfRule rule)
+{
+    char out[kFixedCharsSize];
+    if (const int n = fixedChars(value, decimals, integerDigits, out); n >= 0)
+        return QString::fromLatin1(out, n);
     RoundedDigits r = roundedDigits(value, decimals, rule);
     if (int(r.integer.size()) < integerDigits)
         r.integer.insert(0, std::size_t(integerDigits) - r.integer.size(), '0');

@@ -3,6 +3,7 @@
 
 #include "editors/table_editor_view.h"
 #include "text/number_text.h"
+#include "widgets/line_list_view.h"
 
 #include "support/app_dir.h"
 #include "support/window_input.h"
@@ -13,7 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include "widgets/line_list_view.h"
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>

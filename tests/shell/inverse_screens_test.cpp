@@ -15,13 +15,13 @@
 #include "text/fields.h"
 #include "text/number_text.h"
 #include "text/station.h"
+#include "widgets/line_list_view.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
-#include "widgets/line_list_view.h"
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>

@@ -12,6 +12,7 @@
 #include "support/window_input.h"
 #include "text/number_text.h"
 #include "widgets/dialog_memory.h"
+#include "widgets/line_list_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include "widgets/line_list_view.h"
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
