@@ -351,10 +351,18 @@ ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
         out.Yz = out.Yy = out.Y;
         return out;
     }
-    out.Xz = out.X + std::cos(out.K + 270 * AA) * Dz;
-    out.Yz = out.Y + std::sin(out.K + 270 * AA) * Dz;
-    out.Xy = out.X + std::cos(out.K + 90 * AA) * Dy;
-    out.Yy = out.Y + std::sin(out.K + 90 * AA) * Dy;
+    // The right side at K + 90 AA; the left side at K + 270 AA, which is
+    // that direction turned by 180 AA (5.4e-8 rad short of a half turn, so
+    // not simply its opposite): one sine and cosine serve both.
+    static const double cosHalfTurn = std::cos(180 * AA), sinHalfTurn = std::sin(180 * AA);
+    const double right = out.K + 90 * AA;
+    const double cr = std::cos(right), sr = std::sin(right);
+    const double cl = cr * cosHalfTurn - sr * sinHalfTurn;
+    const double sl = sr * cosHalfTurn + cr * sinHalfTurn;
+    out.Xz = out.X + cl * Dz;
+    out.Yz = out.Y + sl * Dz;
+    out.Xy = out.X + cr * Dy;
+    out.Yy = out.Y + sr * Dy;
     return out;
 }
 

@@ -291,6 +291,16 @@ double roundDecimals(double value, int decimals, HalfRule rule)
         }
     }
     const RoundedDigits r = roundedDigits(value, decimals, rule);
+    if (decimals >= 0 && decimals <= 6 && r.integer.size() + r.fraction.size() <= 15) {
+        // At most 15 digits: they make an exact integer k, and k / 10^d is
+        // the double the decimal text reads as.
+        static constexpr double scales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+        long long k = 0;
+        for (const char c : r.integer + r.fraction)
+            k = k * 10 + (c - '0');
+        const double rounded = double(k) / scales[decimals];
+        return r.negative ? -rounded : rounded;
+    }
     std::string text = (r.negative ? "-" : "") + r.integer;
     if (decimals > 0)
         text += "." + r.fraction;

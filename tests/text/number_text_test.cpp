@@ -109,6 +109,24 @@ TEST(NumberText, ShortDecimalsAndFormattedTextsAsTheGeneralWay)
     EXPECT_EQ(format000(QStringLiteral(" 7.500")), QStringLiteral("7.500"));
 }
 
+// Exact halves of every size go to the even neighbour, and the result is
+// the double the rounded decimal text reads as.
+TEST(Rounding, HalvesOfEverySizeToTheEvenNeighbour)
+{
+    std::mt19937_64 random(31);
+    for (int i = 0; i < 100000; ++i) {
+        const long long q = (long long)(random() % 100000000000ULL) >> (random() % 36);
+        const bool negative = random() % 2;
+        const std::string half = (negative ? "-" : "") + std::to_string(q / 1000) + "." +
+                                 std::to_string(1000 + q % 1000).substr(1) + "5";
+        const long long even = q % 2 == 0 ? q : q + 1;
+        const std::string expected = (negative ? "-" : "") + std::to_string(even / 1000) + "." +
+                                     std::to_string(1000 + even % 1000).substr(1);
+        const double rounded = round3(std::strtod(half.c_str(), nullptr));
+        ASSERT_EQ(rounded, std::strtod(expected.c_str(), nullptr)) << half;
+    }
+}
+
 // Halves are judged on the shortest decimal text: 2.0005 is a half although
 // the nearest double lies below it.
 TEST(Rounding, HalvesJudgedOnTheShortestDecimalText)
