@@ -222,6 +222,18 @@ RowGeometry& rowGeometry(DesignTable& yaosup, PinRows& rows, int n)
     return *kept;
 }
 
+// The entry spiral of a row ending at radius rc, after its checks.
+PlacedSpiral placeEntrySpiral(const Row& row, const RowGeometry& g, double rc)
+{
+    const double Ls1 = row[cLs1], R1Ls1 = row[cR1Ls1], R2Ls1 = row[cR2Ls1], r = row[cR];
+    checkSpiral(row, cLs1, cR1Ls1, rc, rc == R2Ls1 ? int(cR2Ls1) : int(cR),
+                QStringLiteral("上一交点的第二缓和曲线"));
+    if (R1Ls1 == 0 && Ls1 > 0 && r != 0 && r != R2Ls1)
+        row.refuse(QStringLiteral("%1（%2）与%3（%4）不一致。")
+                       .arg(row.caption(cR2Ls1), plainNumber(R2Ls1), row.caption(cR), plainNumber(r)));
+    return placeSpiral(moved(g.IP, row[cT1], g.O + 180 * AA), g.O, Ls1, rc, R1Ls1, g.s);
+}
+
 } // namespace
 
 ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
@@ -270,15 +282,6 @@ ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
     out.Z = Z;
     Point centre;
 
-    auto entrySpiral = [&](double rc) {
-        checkSpiral(row, cLs1, cR1Ls1, rc, rc == R2Ls1 ? int(cR2Ls1) : int(cR),
-                    QStringLiteral("上一交点的第二缓和曲线"));
-        if (R1Ls1 == 0 && Ls1 > 0 && r != 0 && r != R2Ls1)
-            row.refuse(QStringLiteral("%1（%2）与%3（%4）不一致。")
-                           .arg(row.caption(cR2Ls1), plainNumber(R2Ls1), row.caption(cR), plainNumber(r)));
-        return placeSpiral(moved(IP, T1, O + halfTurn), O, Ls1, rc, R1Ls1, s);
-    };
-
     if (P <= Z) {
         out.segment = Segment::TangentBefore;
         centre = moved(IP, T1 + (Z - P), O + halfTurn);
@@ -286,7 +289,7 @@ ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
     } else if (P <= Z + Ls1) {
         out.segment = Segment::EntrySpiral;
         if (!g.entry)
-            g.entry = entrySpiral(R2Ls1);
+            g.entry = placeEntrySpiral(row, g, R2Ls1);
         const PlacedSpiral& spiral = *g.entry;
         const double l = P - (Z - spiral.Z10);
         centre = spiral.at(l);
@@ -299,7 +302,7 @@ ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
             g.SC = moved(IP, T1, O + halfTurn);
             g.KSC = O;
             if (Ls1 != 0 || R1Ls1 != 0) {
-                const PlacedSpiral spiral = entrySpiral(R);
+                const PlacedSpiral spiral = placeEntrySpiral(row, g, R);
                 const double l = spiral.Z10 + Ls1;
                 g.SC = spiral.at(l);
                 g.KSC = spiral.azimuth(l);
