@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 namespace quarvane {
 namespace {
@@ -64,16 +65,18 @@ Session& freshSession()
 // The lines as the saved text has them: each ended by CR LF, in UTF-8.
 QByteArray textLines(const QStringList& lines)
 {
-    QString text;
+    // Encoded line by line: the whole text is never held twice.
+    QByteArray out;
     qsizetype size = 0;
     for (const QString& line : lines)
         size += line.size() + 2;
-    text.reserve(size);
+    out.reserve(size);
+    QStringEncoder utf8(QStringEncoder::Utf8);
     for (const QString& line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
+        out += utf8.encode(line);
+        out += "\r\n";
     }
-    return text.toUtf8();
+    return out;
 }
 
 void checkNumber(const QString& text, const char* argument)
@@ -284,17 +287,21 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             checkNumber(request.right, "--right");
         Workspace w = s.workspace();
         if (request.command == QStringLiteral("locate")) {
-            QStringList lines;
-            if (!request.file.isEmpty()) {
-                lines = readPointFile(request.file);
-            } else {
-                int k = 0;
-                for (const QString& point : request.points)
-                    lines.append(QStringLiteral("--point%1,").arg(++k) + point);
+            CoordinateRun run;
+            {
+                // The file's lines are let go before the results are written.
+                QStringList lines;
+                if (!request.file.isEmpty()) {
+                    lines = readPointFile(request.file);
+                } else {
+                    int k = 0;
+                    for (const QString& point : request.points)
+                        lines.append(QStringLiteral("--point%1,").arg(++k) + point);
+                }
+                MeasuredPoint screen;
+                InverseState state;
+                run = runCoordinateLines(lines, screen, w, state);
             }
-            MeasuredPoint screen;
-            InverseState state;
-            const CoordinateRun run = runCoordinateLines(lines, screen, w, state);
             if (!request.file.isEmpty() || !run.skipped.empty() || run.notRecorded > 0 || !run.outside.empty())
                 result.err = run.summary(int(run.skipped.size()));
             if (run.read == 0) {
@@ -302,7 +309,11 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
                 return result;
             }
             if (request.output.isEmpty()) {
-                result.out = textLines(measuredTextExport(s.jieguo));
+                QStringEncoder utf8(QStringEncoder::Utf8);
+                measuredTextLines(s.jieguo, [&](const QString& line) {
+                    result.out += utf8.encode(line);
+                    result.out += "\r\n";
+                });
             } else {
                 saveMeasuredResults(appDir, s.jieguo, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
             }

@@ -4,9 +4,51 @@
 #include "text/user_error.h"
 
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace quarvane {
 namespace {
+
+// The numbers SQX reads from a table: each cell is read once, when first
+// needed (a cell that is not a number is refused every time), and kept with
+// the table until a cell changes.
+struct CellNumbers final : DesignTable::Derived {
+    explicit CellNumbers(std::size_t cells) : values(cells, std::numeric_limits<double>::quiet_NaN()) {}
+    std::vector<double> values;
+};
+
+// The address that marks SQX's data in a table.
+const char kCellNumbersKey = 0;
+
+class Numbers {
+public:
+    explicit Numbers(const DesignTable& table) : table_(table), columns_(table.fieldCount() + 1)
+    {
+        if (auto* kept = table.derived(&kCellNumbersKey)) {
+            values_ = static_cast<CellNumbers*>(kept)->values.data();
+        } else {
+            auto numbers = std::make_unique<CellNumbers>(std::size_t(kMaxRecords + 1) * std::size_t(columns_));
+            values_ = numbers->values.data();
+            table.keepDerived(&kCellNumbersKey, std::move(numbers));
+        }
+    }
+    // The table's number(row, column).
+    double operator()(int row, int column) const
+    {
+        double& value = values_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
+        if (std::isnan(value))
+            value = table_.number(row, column);
+        return value;
+    }
+    const DesignTable& table() const { return table_; }
+
+private:
+    const DesignTable& table_;
+    int columns_;
+    double* values_;
+};
 
 [[noreturn]] void beyondLastRow(const DesignTable& table, double P)
 {
@@ -18,17 +60,17 @@ namespace {
 // The superelevation row of one side: the first row whose start station is
 // not passed by P, looked up while the next row's start, start slope and
 // end station do not add up to 0 (the end of that side's data).
-int crossSlopeRow(const DesignTable& yaosuc, double P, int startColumn)
+int crossSlopeRow(const Numbers& yaosuc, double P, int startColumn)
 {
     int n = 1;
     for (;;) {
         if (n == kMaxRecords) {
-            if (P > yaosuc.number(n, startColumn))
-                beyondLastRow(yaosuc, P);
+            if (P > yaosuc(n, startColumn))
+                beyondLastRow(yaosuc.table(), P);
             return n;
         }
-        const double start = yaosuc.number(n + 1, startColumn);
-        const double sum = start + yaosuc.number(n + 1, startColumn + 1) + yaosuc.number(n + 1, startColumn + 2);
+        const double start = yaosuc(n + 1, startColumn);
+        const double sum = start + yaosuc(n + 1, startColumn + 1) + yaosuc(n + 1, startColumn + 2);
         if (!(P > start && sum != 0))
             return n;
         ++n;
@@ -40,23 +82,24 @@ int crossSlopeRow(const DesignTable& yaosuc, double P, int startColumn)
 SqxResult SQX(double P, double Dz, double Dy, double Dzf, double Dyf, const DesignTable& yaosus,
               const DesignTable& yaosuc)
 {
+    const Numbers sus(yaosus), suc(yaosuc);
     SqxResult out;
 
     int n = 1;
     for (;;) {
         if (n == kMaxRecords) {
-            if (P > yaosus.number(n, 2) - yaosus.number(n, 5))
+            if (P > sus(n, 2) - sus(n, 5))
                 beyondLastRow(yaosus, P);
             break;
         }
-        const double nextB = yaosus.number(n + 1, 2);
-        if (!(P > nextB - yaosus.number(n + 1, 5) && nextB != 0))
+        const double nextB = sus(n + 1, 2);
+        if (!(P > nextB - sus(n + 1, 5) && nextB != 0))
             break;
         ++n;
     }
     out.vipRow = n;
-    const double B = yaosus.number(n, 2), H = yaosus.number(n, 3), r = yaosus.number(n, 4);
-    const double T1 = yaosus.number(n, 5), i = yaosus.number(n, 7), j = yaosus.number(n, 8);
+    const double B = sus(n, 2), H = sus(n, 3), r = sus(n, 4);
+    const double T1 = sus(n, 5), i = sus(n, 7), j = sus(n, 8);
     const double X = P - B;
     double W = 0;
     if (std::fabs(X) < T1) {
@@ -69,16 +112,16 @@ SqxResult SQX(double P, double Dz, double Dy, double Dzf, double Dyf, const Desi
         W = -W;
     out.Z = X <= 0 ? H + X * i / 100 + W : H + X * j / 100 + W;
 
-    const int left = crossSlopeRow(yaosuc, P, 2);
-    double S = yaosuc.number(left, 2), si = yaosuc.number(left, 3);
-    double E = yaosuc.number(left, 4), sj = yaosuc.number(left, 5);
+    const int left = crossSlopeRow(suc, P, 2);
+    double S = suc(left, 2), si = suc(left, 3);
+    double E = suc(left, 4), sj = suc(left, 5);
     if (E - S == 0)
         return out;
     out.Zz = out.Z + (Dz - Dzf) * (si / 100 + ((P - S) * (sj - si) / 100) / (E - S));
 
-    const int right = crossSlopeRow(yaosuc, P, 6);
-    S = yaosuc.number(right, 6), si = yaosuc.number(right, 7);
-    E = yaosuc.number(right, 8), sj = yaosuc.number(right, 9);
+    const int right = crossSlopeRow(suc, P, 6);
+    S = suc(right, 6), si = suc(right, 7);
+    E = suc(right, 8), sj = suc(right, 9);
     if (E - S == 0)
         throw UserError(QStringLiteral("%1第%2行：右幅起点桩号与终点桩号相同（%3），无法内插横坡。")
                             .arg(yaosuc.info().title)

@@ -5,7 +5,11 @@
 #include "text/number_text.h"
 #include "text/user_error.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
 
 namespace quarvane {
 namespace {
@@ -85,11 +89,12 @@ PlacedSpiral placeSpiral(Point Q, double thetaS, double Ls, double rc, double rt
     return {clothoid, origin, theta0, t, Z10};
 }
 
+// A row's numbers, columns 1 to 16, with the table it came from for
+// messages.
 class Row {
 public:
-    Row(DesignTable& table, int n) : table_(table), n_(n) {}
-    double operator[](int column) const { return table_.number(n_, column); }
-    double radians(int column) const { return AA * table_.packedDegrees(n_, column); }
+    Row(const DesignTable& table, int n, const double* values) : table_(table), n_(n), values_(values) {}
+    double operator[](int column) const { return values_[column]; }
     QString caption(int column) const { return QStringLiteral("“%1”").arg(table_.info().captions[column - 1]); }
 
     [[noreturn]] void refuse(const QString& what) const
@@ -98,9 +103,51 @@ public:
     }
 
 private:
-    DesignTable& table_;
+    const DesignTable& table_;
     int n_;
+    const double* values_;
 };
+
+// What a call needs of a row and does not depend on the station: its
+// numbers, the angles decoded and the spirals placed. A row is read the
+// first time a station falls in it; a spiral is placed, after its checks,
+// the first time a station falls on it (a row the checks refuse is refused
+// again at every call, as it was never kept).
+struct RowGeometry {
+    double v[17] = {};    // columns 1..16 as numbers
+    double C = 0, O = 0;  // deflection and incoming azimuth, radians
+    double s = 0;         // turn sign of the deflection
+    double curveEnd = 0;  // station of the curve end point
+    double R = 0;         // the arc's radius
+    Point IP;
+    std::optional<PlacedSpiral> entry;   // the entry spiral as segment b places it
+    bool arcPlaced = false;              // SC and KSC known
+    Point SC;                            // arc start and its azimuth
+    double KSC = 0;
+    std::optional<PlacedSpiral> exit;    // the exit spiral, walked back from the curve end
+};
+
+// The rows of a horizontal element table as ZCX reads them, kept with the
+// table until a cell changes.
+struct PinRows final : DesignTable::Derived {
+    PinRows() { starts.fill(std::numeric_limits<double>::quiet_NaN()); }
+    // Column 13 of each row, read as the lookup reaches it (NaN: not yet).
+    std::array<double, kMaxRecords + 1> starts;
+    std::array<std::unique_ptr<RowGeometry>, kMaxRecords + 1> rows;
+};
+
+// The address that marks ZCX's data in a table.
+const char kPinRowsKey = 0;
+
+PinRows& pinRows(const DesignTable& yaosup)
+{
+    if (auto* rows = yaosup.derived(&kPinRowsKey))
+        return static_cast<PinRows&>(*rows);
+    auto rows = std::make_unique<PinRows>();
+    PinRows& kept = *rows;
+    yaosup.keepDerived(&kPinRowsKey, std::move(rows));
+    return kept;
+}
 
 // The checks a spiral needs before the series may divide by its radii:
 // length column, tangent-end radius column, the radius rc at its arc end
@@ -140,47 +187,94 @@ double engineNumber(const QString& text, const QString& what)
     throw UserError(QStringLiteral("%1“%2”不是数字。").arg(what, shownText(text)));
 }
 
+namespace {
+
+// The curve-start station of row r, read once.
+double curveStart(const DesignTable& yaosup, PinRows& rows, int r)
+{
+    double& start = rows.starts[std::size_t(r)];
+    if (std::isnan(start))
+        start = yaosup.number(r, cZ);
+    return start;
+}
+
+// Row n: its empty cells become "0", then its numbers are read.
+RowGeometry& rowGeometry(DesignTable& yaosup, PinRows& rows, int n)
+{
+    std::unique_ptr<RowGeometry>& kept = rows.rows[std::size_t(n)];
+    if (kept)
+        return *kept;
+    yaosup.fillEmptyCells(n, QStringLiteral("0"));
+    auto g = std::make_unique<RowGeometry>();
+    // Column 1, the IP number, is not read. The angles are kept in radians.
+    for (int column = cC; column <= cF; ++column)
+        g->v[column] = column == cC || column == cO ? AA * yaosup.packedDegrees(n, column)
+                                                    : yaosup.number(n, column);
+    g->C = g->v[cC];
+    g->O = g->v[cO];
+    g->s = g->C > 0 ? 1.0 : (g->C < 0 ? -1.0 : 0.0);
+    g->curveEnd = g->v[cZ] + g->v[cLs1] + g->v[cQ] + g->v[cLs2];
+    // The arc's radius: column 12 after a full entry spiral (or none),
+    // column 5 after a partial one.
+    g->R = g->v[cR1Ls1] == 0 ? g->v[cR] : g->v[cR2Ls1];
+    g->IP = {g->v[cE], g->v[cF]};
+    kept = std::move(g);
+    return *kept;
+}
+
+// The entry spiral of a row ending at radius rc, after its checks.
+PlacedSpiral placeEntrySpiral(const Row& row, const RowGeometry& g, double rc)
+{
+    const double Ls1 = row[cLs1], R1Ls1 = row[cR1Ls1], R2Ls1 = row[cR2Ls1], r = row[cR];
+    checkSpiral(row, cLs1, cR1Ls1, rc, rc == R2Ls1 ? int(cR2Ls1) : int(cR),
+                QStringLiteral("上一交点的第二缓和曲线"));
+    if (R1Ls1 == 0 && Ls1 > 0 && r != 0 && r != R2Ls1)
+        row.refuse(QStringLiteral("%1（%2）与%3（%4）不一致。")
+                       .arg(row.caption(cR2Ls1), plainNumber(R2Ls1), row.caption(cR), plainNumber(r)));
+    return placeSpiral(moved(g.IP, row[cT1], g.O + 180 * AA), g.O, Ls1, rc, R1Ls1, g.s);
+}
+
+} // namespace
+
 ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
 {
     if (!std::isfinite(P) || !std::isfinite(Dz) || !std::isfinite(Dy))
         throw UserError(QStringLiteral("桩号或边距不是有限的数。"));
 
+    PinRows& rows = pinRows(yaosup);
     // Element lookup: a station at or before the next row's curve start
     // belongs to the current row; a row whose curve start reads 0 ends the
     // table.
     int n = 1;
     for (;;) {
         if (n == kMaxRecords) {
-            if (P > yaosup.number(n, cZ))
+            if (P > curveStart(yaosup, rows, n))
                 throw UserError(QStringLiteral("桩号%1超出平曲线参数第%2行（最后一行）的范围。")
                                     .arg(plainNumber(P))
                                     .arg(kMaxRecords));
             break;
         }
-        const double next = yaosup.number(n + 1, cZ);
+        const double next = curveStart(yaosup, rows, n + 1);
         if (!(P > next && next != 0))
             break;
         ++n;
     }
 
-    for (int column = 1; column <= 16; ++column)
-        if (yaosup(n, column).isEmpty())
-            yaosup(n, column) = QStringLiteral("0");
-
-    const Row row(yaosup, n);
-    const double C = row.radians(cC);
+    // Reading the row writes "0" into its empty cells; the row is kept
+    // until a cell changes, and the cells stay written.
+    RowGeometry& g = rowGeometry(yaosup, rows, n);
+    const Row row(yaosup, n, g.v);
+    const double C = g.C;
     const double Ls1 = row[cLs1], R1Ls1 = row[cR1Ls1], R2Ls1 = row[cR2Ls1];
     const double Ls2 = row[cLs2], R1Ls2 = row[cR1Ls2], R2Ls2 = row[cR2Ls2];
     const double T1 = row[cT1], T2 = row[cT2], q = row[cQ], r = row[cR];
     const double Z = row[cZ];
-    const double O = row.radians(cO);
-    const Point IP{row[cE], row[cF]};
-    const double s = C > 0 ? 1.0 : (C < 0 ? -1.0 : 0.0);
+    const double O = g.O;
+    const Point IP = g.IP;
+    const double s = g.s;
     const double halfTurn = 180 * AA;
-    const double curveEnd = Z + Ls1 + q + Ls2;
-    // The arc's radius: column 12 after a full entry spiral (or none),
-    // column 5 after a partial one.
-    const double R = R1Ls1 == 0 ? r : R2Ls1;
+    const double curveEnd = g.curveEnd;
+    const double R = g.R;
 
     ZcxResult out;
     out.row = n;
@@ -188,54 +282,54 @@ ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
     out.Z = Z;
     Point centre;
 
-    auto entrySpiral = [&](double rc) {
-        checkSpiral(row, cLs1, cR1Ls1, rc, rc == R2Ls1 ? int(cR2Ls1) : int(cR),
-                    QStringLiteral("上一交点的第二缓和曲线"));
-        if (R1Ls1 == 0 && Ls1 > 0 && r != 0 && r != R2Ls1)
-            row.refuse(QStringLiteral("%1（%2）与%3（%4）不一致。")
-                           .arg(row.caption(cR2Ls1), plainNumber(R2Ls1), row.caption(cR), plainNumber(r)));
-        return placeSpiral(moved(IP, T1, O + halfTurn), O, Ls1, rc, R1Ls1, s);
-    };
-
     if (P <= Z) {
         out.segment = Segment::TangentBefore;
         centre = moved(IP, T1 + (Z - P), O + halfTurn);
         out.K = O;
     } else if (P <= Z + Ls1) {
         out.segment = Segment::EntrySpiral;
-        const PlacedSpiral spiral = entrySpiral(R2Ls1);
+        if (!g.entry)
+            g.entry = placeEntrySpiral(row, g, R2Ls1);
+        const PlacedSpiral& spiral = *g.entry;
         const double l = P - (Z - spiral.Z10);
         centre = spiral.at(l);
         out.K = spiral.azimuth(l);
     } else if (P <= Z + Ls1 + q) {
         out.segment = Segment::Arc;
-        if (R <= 0)
-            row.refuse(QStringLiteral("%1必须大于0。").arg(row.caption(R1Ls1 == 0 ? cR : cR2Ls1)));
-        Point SC = moved(IP, T1, O + halfTurn);
-        double KSC = O;
-        if (Ls1 != 0 || R1Ls1 != 0) {
-            const PlacedSpiral spiral = entrySpiral(R);
-            const double l = spiral.Z10 + Ls1;
-            SC = spiral.at(l);
-            KSC = spiral.azimuth(l);
+        if (!g.arcPlaced) {
+            if (R <= 0)
+                row.refuse(QStringLiteral("%1必须大于0。").arg(row.caption(R1Ls1 == 0 ? cR : cR2Ls1)));
+            g.SC = moved(IP, T1, O + halfTurn);
+            g.KSC = O;
+            if (Ls1 != 0 || R1Ls1 != 0) {
+                const PlacedSpiral spiral = placeEntrySpiral(row, g, R);
+                const double l = spiral.Z10 + Ls1;
+                g.SC = spiral.at(l);
+                g.KSC = spiral.azimuth(l);
+            }
+            g.arcPlaced = true;
         }
+        const Point SC = g.SC;
+        const double KSC = g.KSC;
         // Half the central angle subtended since the arc's start.
         const double G = (P - Z - Ls1) * 90 * AA / (kPi * R);
         centre = moved(SC, 2 * R * std::sin(G), KSC + s * G);
         out.K = KSC + 2 * s * G;
     } else if (P <= curveEnd) {
         out.segment = Segment::ExitSpiral;
-        // The exit spiral is walked back from the curve end along the
-        // reversed outgoing tangent, turning the other way.
-        checkSpiral(row, cLs2, cR2Ls2, R1Ls2, cR1Ls2, QStringLiteral("下一交点的第一缓和曲线"));
-        // A full exit spiral starts at the arc's radius, as a full entry
-        // spiral ends at it; a partial one (an egg shape) need not.
-        if (R2Ls2 == 0 && Ls2 > 0 && r != 0 && r != R1Ls2)
-            row.refuse(QStringLiteral("%1（%2）与%3（%4）不一致。")
-                           .arg(row.caption(cR1Ls2), plainNumber(R1Ls2), row.caption(cR), plainNumber(r)));
         const double t = -s;
-        const PlacedSpiral spiral =
-            placeSpiral(moved(IP, T2, O + C), O + C + halfTurn, Ls2, R1Ls2, R2Ls2, t);
+        if (!g.exit) {
+            // The exit spiral is walked back from the curve end along the
+            // reversed outgoing tangent, turning the other way.
+            checkSpiral(row, cLs2, cR2Ls2, R1Ls2, cR1Ls2, QStringLiteral("下一交点的第一缓和曲线"));
+            // A full exit spiral starts at the arc's radius, as a full entry
+            // spiral ends at it; a partial one (an egg shape) need not.
+            if (R2Ls2 == 0 && Ls2 > 0 && r != 0 && r != R1Ls2)
+                row.refuse(QStringLiteral("%1（%2）与%3（%4）不一致。")
+                               .arg(row.caption(cR1Ls2), plainNumber(R1Ls2), row.caption(cR), plainNumber(r)));
+            g.exit = placeSpiral(moved(IP, T2, O + C), O + C + halfTurn, Ls2, R1Ls2, R2Ls2, t);
+        }
+        const PlacedSpiral& spiral = *g.exit;
         const double l = (curveEnd + spiral.Z10) - P;
         centre = spiral.at(l);
         out.K = l == 0 ? O + C : spiral.theta0 + halfTurn + t * spiral.clothoid.beta(l);
@@ -253,10 +347,25 @@ ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
     }
     out.X = centre.x;
     out.Y = centre.y;
-    out.Xz = out.X + std::cos(out.K + 270 * AA) * Dz;
-    out.Yz = out.Y + std::sin(out.K + 270 * AA) * Dz;
-    out.Xy = out.X + std::cos(out.K + 90 * AA) * Dy;
-    out.Yy = out.Y + std::sin(out.K + 90 * AA) * Dy;
+    if (Dz == 0 && Dy == 0) {
+        // No side distances (the inverse computation): the stakes are the
+        // centre stake, without the four turns of a side.
+        out.Xz = out.Xy = out.X;
+        out.Yz = out.Yy = out.Y;
+        return out;
+    }
+    // The right side at K + 90 AA; the left side at K + 270 AA, which is
+    // that direction turned by 180 AA (5.4e-8 rad short of a half turn, so
+    // not simply its opposite): one sine and cosine serve both.
+    static const double cosHalfTurn = std::cos(180 * AA), sinHalfTurn = std::sin(180 * AA);
+    const double right = out.K + 90 * AA;
+    const double cr = std::cos(right), sr = std::sin(right);
+    const double cl = cr * cosHalfTurn - sr * sinHalfTurn;
+    const double sl = sr * cosHalfTurn + cr * sinHalfTurn;
+    out.Xz = out.X + cl * Dz;
+    out.Yz = out.Y + sl * Dz;
+    out.Xy = out.X + cr * Dy;
+    out.Yy = out.Y + sr * Dy;
     return out;
 }
 

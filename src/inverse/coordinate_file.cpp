@@ -22,16 +22,16 @@ PointLine splitPointLine(const QString& line)
         return p;
     }
     p.X = line.mid(first + 1, second - first - 1);
-    const QString rest = line.mid(second + 1);
+    const QStringView rest = QStringView(line).mid(second + 1);
     const qsizetype third = rest.indexOf(u',');
     if (third < 0) {
-        p.Y = rest;
+        p.Y = rest.toString();
         p.H = QStringLiteral("000");
     } else {
-        p.Y = rest.left(third);
-        const QString after = rest.mid(third + 1);
+        p.Y = rest.left(third).toString();
+        const QStringView after = rest.mid(third + 1);
         const qsizetype fourth = after.indexOf(u',');
-        p.H = fourth < 0 ? after : after.left(fourth);
+        p.H = (fourth < 0 ? after : after.left(fourth)).toString();
     }
     if (!fullNumber(p.X))
         p.problem = QStringLiteral("X坐标“%1”不是数字").arg(p.X.trimmed());

@@ -8,6 +8,8 @@
 #include "text/user_error.h"
 #include "xls/xls_workbook.h"
 
+#include <charconv>
+
 namespace quarvane {
 namespace {
 
@@ -18,7 +20,7 @@ constexpr std::size_t kResultCells[] = {7, 13, 14, 16, 15};
 // that a Chinese note stays in its column.
 void appendMeasuredField(QString& line, const QString& text)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     const int width = displayWidth(trimmed);
     if (width > kFieldWidth)
         throw UserError(QStringLiteral("报表字段“%1”超过14个字符，无法记录。").arg(shownText(trimmed)));
@@ -138,15 +140,36 @@ void MeasuredPoint::zhuangok(Workspace& w, InverseState& state)
     computed_.reset();
 }
 
+void measuredTextLines(const ResultsTable& jieguo, const std::function<void(const QString&)>& line)
+{
+    line(QStringLiteral("序号,X坐标,  Y坐标,         高程,   桩号,       偏距,  设计高程, 高差, 路基宽, 点位偏差"));
+    // One buffer for every line: the number field (" n ") is written into
+    // it as lineNumberField writes it.
+    QString text;
+    text.reserve(160);
+    for (int n = 1; n <= kResultRows && !jieguo(n, 1).isEmpty(); ++n) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        text.truncate(0);
+        text += u' ';
+        text += QLatin1StringView(digits, end - digits);
+        text += u' ';
+        for (int c = 2; c <= 10; ++c) {
+            text += u',';
+            text += jieguo(n, c);
+        }
+        line(text);
+    }
+}
+
 QStringList measuredTextExport(const ResultsTable& jieguo)
 {
-    QStringList lines{QStringLiteral("序号,X坐标,  Y坐标,         高程,   桩号,       偏距,  设计高程, 高差, 路基宽, 点位偏差")};
-    for (int n = 1; n <= kResultRows && !jieguo(n, 1).isEmpty(); ++n) {
-        QString line = lineNumberField(n);
-        for (int c = 2; c <= 10; ++c)
-            line += u',' + jieguo(n, c);
-        lines.append(line);
-    }
+    QStringList lines;
+    lines.reserve(jieguo.usedRows() + 1);
+    measuredTextLines(jieguo, [&](const QString& line) {
+        // A copy of its own size: the line buffer is used again.
+        lines.append(QString(line.constData(), line.size()));
+    });
     return lines;
 }
 

@@ -14,6 +14,7 @@
 #include "stakeout/result_saving.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace quarvane {
@@ -67,6 +68,8 @@ int firstFreeRow(const ResultsTable& jieguo);
 // The measured-point layout of the text export: a caption line, then one
 // line per recorded row.
 QStringList measuredTextExport(const ResultsTable& jieguo);
+// The same lines one after the other, each given to `line` and not kept.
+void measuredTextLines(const ResultsTable& jieguo, const std::function<void(const QString&)>& line);
 // The measured-point workbook: its titles, then every recorded row.
 XlsWorkbook measuredWorkbook(const ResultsTable& jieguo);
 // 保 存 of the measured-point screen (template temp/ppp.xls).

@@ -61,7 +61,19 @@ DesignTable::DesignTable(TableKind kind)
 QString& DesignTable::operator()(int row, int column)
 {
     usedRows_ = std::max(usedRows_, row);
+    derived_.drop();
     return cells_[index(row, column)];
+}
+
+void DesignTable::fillEmptyCells(int row, const QString& text)
+{
+    for (int column = 1; column < columns_; ++column) {
+        QString& cell = cells_[index(row, column)];
+        if (cell.isEmpty()) {
+            cell = text;
+            usedRows_ = std::max(usedRows_, row);
+        }
+    }
 }
 
 const QString& DesignTable::operator()(int row, int column) const
@@ -90,6 +102,7 @@ void DesignTable::clear()
         r = Reading{};
     records_ = 0;
     usedRows_ = 0;
+    derived_.drop();
 }
 
 QString DesignTable::cellName(int row, int column) const

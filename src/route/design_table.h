@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cassert>
+#include <memory>
 #include <vector>
 
 namespace quarvane {
@@ -30,13 +31,22 @@ inline constexpr TableKind kAllKinds[] = {TableKind::Pin, TableKind::Shu, TableK
 
 class DesignTable {
 public:
+    // What a reader works out from the cells once and keeps with the table
+    // (the engine's rows of numbers): dropped whenever a cell may change,
+    // so it always belongs to the texts the table holds now.
+    class Derived {
+    public:
+        virtual ~Derived() = default;
+    };
+
     explicit DesignTable(TableKind kind);
 
     TableKind kind() const { return kind_; }
     const TableKindInfo& info() const { return tableInfo(kind_); }
     int fieldCount() const { return columns_ - 1; }
 
-    // Cell (row, column), row 0..600, column 0..N.
+    // Cell (row, column), row 0..600, column 0..N. Writing access drops
+    // what was derived from the cells.
     QString& operator()(int row, int column);
     const QString& operator()(int row, int column) const;
 
@@ -50,6 +60,20 @@ public:
 
     // Empties every cell.
     void clear();
+
+    // Writes `text` into the empty cells of columns 1 to N of a row. The
+    // cells read as 0 before and after, so what was derived stays.
+    void fillEmptyCells(int row, const QString& text);
+
+    // What the reader `key` derived from the cells as they are, or nothing.
+    // One reader keeps its data at a time; `key` is any address of its own.
+    Derived* derived(const void* key) const { return derived_.key == key ? derived_.data.get() : nullptr; }
+    // Keeps `data` until a cell may change.
+    void keepDerived(const void* key, std::unique_ptr<Derived> data) const
+    {
+        derived_.data = std::move(data);
+        derived_.key = key;
+    }
 
     // The value of a cell of the horizontal, vertical or superelevation
     // table: empty reads as 0; any other text that is not a number throws a
@@ -110,6 +134,19 @@ private:
     int usedRows_ = 0;
     std::vector<QString> cells_;
     mutable std::vector<Reading> readings_;
+
+    // A copy of a table derives anew; a moved table keeps what it derived.
+    struct DerivedSlot {
+        std::unique_ptr<Derived> data;
+        const void* key = nullptr;
+        DerivedSlot() = default;
+        DerivedSlot(const DerivedSlot&) {}
+        DerivedSlot(DerivedSlot&&) noexcept = default;
+        DerivedSlot& operator=(const DerivedSlot&) { drop(); return *this; }
+        DerivedSlot& operator=(DerivedSlot&&) noexcept = default;
+        void drop() { data.reset(); key = nullptr; }
+    };
+    mutable DerivedSlot derived_;
 };
 
 } // namespace quarvane

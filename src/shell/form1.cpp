@@ -8,6 +8,7 @@
 #include "shell/calculator.h"
 #include "widgets/fonts.h"
 #include "widgets/keyboard.h"
+#include "widgets/line_list_view.h"
 #include "widgets/twips.h"
 #include "stakeout/stake_grids_view.h"
 #include "structure/structure_view.h"
@@ -22,7 +23,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
@@ -240,7 +240,7 @@ void Form1::buildPanels(QWidget* central)
     // The list shows whole lines: 19 of them in its short height.
     viewport->setGeometry(0, 0, lis->width() - kScrollBarWidth,
                           std::min(lis->height() - kScrollBarWidth, kListShortLines * px(kListLineTwips)));
-    List1 = new QListWidget(viewport);
+    List1 = new LineListView(viewport);
     List1->setObjectName(QStringLiteral("List1"));
     // 12-point 宋体 fills a line of 240 twips; a CJK font with taller
     // ascent needs a slightly smaller size to keep 16 pixels a line.
@@ -251,7 +251,7 @@ void Form1::buildPanels(QWidget* central)
     List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List1->setUniformItemSizes(true);
     List1->setFrameShape(QFrame::NoFrame);
-    List1->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; padding: 0px; }").arg(px(kListLineTwips)));
+    List1->setStyleSheet(QStringLiteral("QListView::item { height: %1px; padding: 0px; }").arg(px(kListLineTwips)));
     VScroll1 = new QScrollBar(Qt::Vertical, lis);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(lis->width() - kScrollBarWidth, 0, kScrollBarWidth, lis->height() - kScrollBarWidth);
@@ -296,7 +296,7 @@ void Form1::buildPanels(QWidget* central)
         if (!refreshing_)
             run([this, value] { state_.setHScroll1(value); });
     });
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(List1, &LineListView::currentRowChanged, this, [this](int row) {
         if (!refreshing_)
             state_.selected = row;
     });
@@ -336,7 +336,7 @@ void Form1::buildPanels(QWidget* central)
     });
     connect(ediret, &QPushButton::clicked, this, [this] { run([this] { state_.ediret(); }); });
     // A double click on a route confirms it, on a table opens its editor.
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] {
+    connect(List1, &LineListView::rowDoubleClicked, this, [this] {
         if (state_.content == ListContent::Routes && state_.panels.Frame2)
             xlok->click();
         else if (state_.content == ListContent::Tables && state_.panels.Frame3)
@@ -470,22 +470,10 @@ void Form1::refresh()
 
 void Form1::showListLines()
 {
-    if (state_.List1 == shownList_)
-        return;
-    // A report grows at its end: only the new lines are added, so that a
-    // point confirmed under a report of 60000 lines does not build the list
-    // again. Any other change shows the list anew.
-    const qsizetype shown = shownList_.size();
-    bool grew = state_.List1.size() > shown;
-    for (qsizetype i = 0; grew && i < shown; ++i)
-        grew = state_.List1[i] == shownList_[i];
-    if (grew) {
-        List1->addItems(state_.List1.mid(shown));
-    } else {
-        List1->clear();
-        List1->addItems(state_.List1);
-    }
-    shownList_ = state_.List1;
+    // The view shares the state's lines. A report grows at its end: only
+    // the new lines are added, so that a point confirmed under a report of
+    // 60000 lines does not show the list anew.
+    List1->setLines(state_.List1);
 }
 
 bool Form1::mayLeaveScreen()

@@ -20,13 +20,13 @@ class QKeyEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QScrollBar;
 
 namespace quarvane {
 
 class EntryGridView;
+class LineListView;
 class MeasuredPointView;
 class StakeGridsView;
 class StructureView;
@@ -64,7 +64,7 @@ public:
     // Fixed elements and panels.
     QFrame *Frame1, *HV, *lis, *Frame2, *Frame3, *add, *Frame6, *out1, *inputpiliang1, *out2, *zhuang, *Frame5;
     QLabel *Picture1, *Picture2, *Label1, *Label3, *Label4;
-    QListWidget* List1;
+    LineListView* List1;
     QScrollBar *VScroll1, *HScroll1;
     QLineEdit *XLming, *Text2;
     // At the right end of the menu bar: the route the computations use.
@@ -113,7 +113,6 @@ private:
 
     ShellState state_;
     QList<EntryGridView*> screens_;   // the views of the computing screens
-    QStringList shownList_;
     QString shownP1_, shownP2_;
     bool refreshing_ = false;
 };

@@ -9,6 +9,9 @@
 #include "text/station.h"
 #include "text/user_error.h"
 
+#include <charconv>
+#include <initializer_list>
+
 namespace quarvane {
 
 StakeGrid emptyStakeGrid()
@@ -106,24 +109,51 @@ void storeGroup(ResultsTable& jieguo, int r, const StakeGrid& grid, const QStrin
 
 QStringList stakeReportLines(const StakeGrid& grid, const QString& Khao, int first)
 {
-    auto field = [](const QString& text, int width = kFieldWidth) {
+    // Each line is built in one text: the fields' trimmed texts filled with
+    // blanks to 14 characters (a longer field is refused).
+    auto check = [](QStringView text, int width) {
         if (text.trimmed().size() > width)
             throw UserError(QStringLiteral("报表字段“%1”超过%2个字符，无法记录。").arg(shownText(text)).arg(width));
-        return reportField(text);
+    };
+    auto pad = [](QString& line, QStringView text, int width) {
+        const QStringView trimmed = text.trimmed();
+        line += trimmed;
+        if (trimmed.size() < width)
+            line.resize(line.size() + (width - trimmed.size()), u' ');
+    };
+    auto startLine = [&](int i) {
+        QString line;
+        line.reserve(6 * kFieldWidth);
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+        line += QLatin1StringView(digits, end - digits);
+        line.resize(kFieldWidth, u' ');
+        return line;
+    };
+    auto fields = [&](QString& line, std::initializer_list<const QString*> texts) {
+        for (const QString* text : texts)
+            check(*text, kFieldWidth);
+        for (const QString* text : texts)
+            pad(line, *text, kFieldWidth);
     };
     QStringList lines;
     int i = first;
-    lines.append(field(QString::number(i)) + field(grid[9]) + field(grid[10]) + field(grid[11]) + field(Khao));
+    QString line = startLine(i);
+    fields(line, {&grid[9], &grid[10], &grid[11], &Khao});
+    lines.append(line);
     const std::pair<int, QChar> sides[] = {{12, u'Z'}, {18, u'Y'}};
     for (const auto& [row, letter] : sides) {
         const QString& offset = grid[std::size_t(row + 2)];
         if (offset.isEmpty())
             continue;
         const QString formatted = format000(lenientNumber(offset.trimmed()));
-        field(formatted, kFieldWidth - 1);
+        check(formatted, kFieldWidth - 1);
         ++i;
-        lines.append(field(QString::number(i)) + field(grid[std::size_t(row + 3)]) + field(grid[std::size_t(row + 4)])
-                     + field(grid[std::size_t(row + 5)]) + field(Khao) + offsetField(letter, offset));
+        line = startLine(i);
+        fields(line, {&grid[std::size_t(row + 3)], &grid[std::size_t(row + 4)], &grid[std::size_t(row + 5)], &Khao});
+        line += letter;
+        pad(line, formatted, kFieldWidth - 1);
+        lines.append(line);
     }
     return lines;
 }

@@ -6,6 +6,9 @@
 #include "text/user_error.h"
 #include "xls/xls_workbook.h"
 
+#include <charconv>
+#include <initializer_list>
+
 namespace quarvane {
 
 QStringList saveFilters()
@@ -27,8 +30,29 @@ void TextExport::applyTo(ResultsTable& jieguo) const
 
 QString lineNumberField(int i)
 {
-    return u' ' + QString::number(i) + u' ';
+    char digits[16];
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits - 1, i).ptr;
+    digits[0] = ' ';
+    *end = ' ';
+    return QString::fromLatin1(digits, end + 1 - digits);
 }
+
+namespace {
+
+// The pieces as one text, made in one allocation.
+QString joined(std::initializer_list<QStringView> pieces)
+{
+    qsizetype size = 0;
+    for (QStringView piece : pieces)
+        size += piece.size();
+    QString text;
+    text.reserve(size);
+    for (QStringView piece : pieces)
+        text += piece;
+    return text;
+}
+
+} // namespace
 
 TextExport forwardTextExport(const ResultsTable& jieguo)
 {
@@ -43,14 +67,14 @@ TextExport forwardTextExport(const ResultsTable& jieguo)
     int e = 1;
     for (; e <= kResultRows && !jieguo(e, 1).isEmpty(); e += 3) {
         ++i;
-        out.lines.append(lineNumberField(i) + u',' + jieguo(e, 4) + u',' + jieguo(e, 5) + u',' + elevation(e) + u','
-                         + jieguo(e, 1));
+        out.lines.append(joined({lineNumberField(i), u",", jieguo(e, 4), u",", jieguo(e, 5), u",", elevation(e), u",",
+                                 jieguo(e, 1)}));
     }
     // The side passes number one line a group, written or not; the number
     // of the free group's row after the last is counted and given back. The
     // free group is counted even when the table is full and it lies past
     // the last row: its rows are never read.
-    const std::pair<int, const char*> passes[] = {{2, "  Z"}, {3, "  Y"}};
+    const std::pair<int, const char16_t*> passes[] = {{2, u"  Z"}, {3, u"  Y"}};
     for (const auto& [first, mark] : passes) {
         for (int h = first; h <= e + first - 1; h += 3) {
             ++i;
@@ -59,9 +83,9 @@ TextExport forwardTextExport(const ResultsTable& jieguo)
             const QString z = elevation(h);
             if (jieguo(h, 3).isEmpty())
                 continue;
-            out.lines.append(lineNumberField(i) + u',' + jieguo(h, 4) + u',' + jieguo(h, 5) + u',' + z + u','
-                             + jieguo(h - first + 1, 1) + QLatin1String(mark)
-                             + format000(lenientNumber(jieguo(h, 3).trimmed())));
+            out.lines.append(joined({lineNumberField(i), u",", jieguo(h, 4), u",", jieguo(h, 5), u",", z, u",",
+                                     jieguo(h - first + 1, 1), mark,
+                                     format000(lenientNumber(jieguo(h, 3).trimmed()))}));
         }
         if (first == 2)
             --i;

@@ -1,5 +1,6 @@
 #include "text/number_text.h"
 
+#include "text/fixed_chars.h"
 #include "text/user_error.h"
 
 #include <algorithm>
@@ -49,8 +50,42 @@ qsizetype numberLength(QStringView text, qsizetype pos)
     return i - pos;
 }
 
+// Digits with at most one point and no exponent, at most 15 of them: the
+// digits as an integer m and the count of decimals d. m and 10^d are exact
+// doubles, so m / 10^d is the correctly rounded value, the one from_chars
+// gives.
+std::optional<double> shortDecimal(QStringView number)
+{
+    static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+                                        1e14, 1e15};
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < number.size() && (number[i] == u'+' || number[i] == u'-'))
+        negative = number[i++] == u'-';
+    long long m = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < number.size(); ++i) {
+        const char16_t c = number[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return std::nullopt;
+            m = m * 10 + (c - u'0');
+            decimals += point;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const double value = double(m) / powers[decimals];
+    return negative ? -value : value;
+}
+
 double parseAscii(QStringView number)
 {
+    if (const auto value = shortDecimal(number))
+        return *value;
     char ascii[64] = {};
     std::size_t n = 0;
     for (QChar c : number) {
@@ -177,6 +212,32 @@ QString plainNumber(double value)
     requireFinite(value);
     if (value == 0.0)
         return QStringLiteral("0");
+    if (std::fabs(value) >= 1e-3 && std::fabs(value) < 1e11) {
+        // Most numbers shown are rounded to 3 decimals: when the value is
+        // the double nearest k/1000, its 15 significant digits are those of
+        // k/1000 (the double is within 1.2e-16 of it, far inside half a
+        // unit of the 15th digit), written from the integer k.
+        const long long k = std::llround(value * 1000);
+        if (double(k) / 1000 == value) {
+            const unsigned long long a = k < 0 ? 0ULL - (unsigned long long)(k) : (unsigned long long)(k);
+            char buffer[32];
+            int n = 0;
+            if (k < 0)
+                buffer[n++] = '-';
+            n = int(std::to_chars(buffer + n, buffer + sizeof buffer, a / 1000).ptr - buffer);
+            unsigned fraction = unsigned(a % 1000);
+            if (fraction != 0) {
+                buffer[n++] = '.';
+                char digits[3] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10), char('0' + fraction % 10)};
+                int last = 3;
+                while (digits[last - 1] == '0')
+                    --last;
+                for (int i = 0; i < last; ++i)
+                    buffer[n++] = digits[i];
+            }
+            return QString::fromLatin1(buffer, n);
+        }
+    }
     if (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e14) {
         // In this range the general form of 15 significant digits is plain
         // decimal with its trailing zeros removed.
@@ -230,13 +291,23 @@ double roundDecimals(double value, int decimals, HalfRule rule)
         }
     }
     const RoundedDigits r = roundedDigits(value, decimals, rule);
+    if (decimals >= 0 && decimals <= 6 && r.integer.size() + r.fraction.size() <= 15) {
+        // At most 15 digits: they make an exact integer k, and k / 10^d is
+        // the double the decimal text reads as.
+        static constexpr double scales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+        long long k = 0;
+        for (const char c : r.integer + r.fraction)
+            k = k * 10 + (c - '0');
+        const double rounded = double(k) / scales[decimals];
+        return r.negative ? -rounded : rounded;
+    }
     std::string text = (r.negative ? "-" : "") + r.integer;
     if (decimals > 0)
         text += "." + r.fraction;
     return std::strtod(text.c_str(), nullptr);
 }
 
-QString fixedText(double value, int decimals, int integerDigits, HalfRule rule)
+int fixedChars(double value, int decimals, int integerDigits, char* out)
 {
     requireFinite(value);
     // Away from a half the binary value rounds as its decimal text does:
@@ -250,7 +321,6 @@ QString fixedText(double value, int decimals, int integerDigits, HalfRule rule)
             char* end = std::to_chars(digits, digits + sizeof digits, k < 0 ? -k : k).ptr;
             const int count = int(end - digits);
             const int width = std::max(count, decimals + integerDigits);
-            char out[48];
             int n = 0;
             if (k < 0)
                 out[n++] = '-';
@@ -260,9 +330,17 @@ QString fixedText(double value, int decimals, int integerDigits, HalfRule rule)
                 const int from = i - (width - count);
                 out[n++] = from >= 0 ? digits[from] : '0';
             }
-            return QString::fromLatin1(out, n);
+            return n;
         }
     }
+    return -1;
+}
+
+QString fixedText(double value, int decimals, int integerDigits, HalfRule rule)
+{
+    char out[kFixedCharsSize];
+    if (const int n = fixedChars(value, decimals, integerDigits, out); n >= 0)
+        return QString::fromLatin1(out, n);
     RoundedDigits r = roundedDigits(value, decimals, rule);
     if (int(r.integer.size()) < integerDigits)
         r.integer.insert(0, std::size_t(integerDigits) - r.integer.size(), '0');
@@ -272,8 +350,34 @@ QString fixedText(double value, int decimals, int integerDigits, HalfRule rule)
     return QString::fromStdString(text);
 }
 
+// True when the text is already what format000 makes of its number: an
+// optional "-", an integer part without leading zeros, "." and three
+// decimals, at most 15 digits, not a negative zero.
+bool inFormat000(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const bool negative = n > 0 && text[0] == u'-';
+    i += negative;
+    const qsizetype integerStart = i;
+    bool nonZero = false;
+    while (i < n && isDigit(text[i]))
+        nonZero |= text[i++] != u'0';
+    const qsizetype integerDigits = i - integerStart;
+    if (integerDigits == 0 || integerDigits > 12 || (integerDigits > 1 && text[integerStart] == u'0'))
+        return false;
+    if (i + 4 != n || text[i] != u'.' || !isDigit(text[i + 1]) || !isDigit(text[i + 2]) || !isDigit(text[i + 3]))
+        return false;
+    nonZero |= text[i + 1] != u'0' || text[i + 2] != u'0' || text[i + 3] != u'0';
+    return !negative || nonZero;
+}
+
 QString format000(const QString& text)
 {
+    // Texts written in the format already (coordinates as measured, most
+    // computed values) are kept as they are: shared, not formatted again.
+    if (inFormat000(text))
+        return text;
     if (const auto value = fullNumber(text))
         return format000(*value);
     return text;

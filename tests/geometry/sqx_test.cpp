@@ -69,6 +69,39 @@ TEST(SQX, CrossSlopesAreInterpolatedAndContinued)
     EXPECT_NEAR(*SQX(150, 1, 1, 1, 1, shu, cho).Zz, 0, 1e-12);
 }
 
+// The cells' numbers are kept with the tables: a cell changed is seen by the
+// next call exactly as by a table read afresh (a copy), and a cell that is
+// not a number is refused at every call.
+TEST(SQX, ACellChangedIsSeenByTheNextCall)
+{
+    DesignTable shu = crest();
+    DesignTable cho(TableKind::Cho);
+    setRow(cho, 1, {"1", "100", "-2", "200", "4", "100", "-2", "300", "-2"});
+    const double stations[] = {50, 150, 450, 500, 560, 900};
+    auto same = [&](double P) {
+        const DesignTable freshShu = shu, freshCho = cho;
+        const SqxResult a = SQX(P, 11, 11, 1, 1, shu, cho);
+        const SqxResult b = SQX(P, 11, 11, 1, 1, freshShu, freshCho);
+        EXPECT_EQ(a.Z, b.Z) << P;
+        EXPECT_EQ(a.Zz, b.Zz) << P;
+        EXPECT_EQ(a.Zy, b.Zy) << P;
+        EXPECT_EQ(a.vipRow, b.vipRow) << P;
+    };
+    for (double P : stations)
+        SQX(P, 11, 11, 1, 1, shu, cho);
+    shu(2, 3) = "101";     // the VIP's elevation
+    shu(2, 4) = "8000";    // its radius
+    cho(1, 5) = "6";       // the left end slope
+    setRow(cho, 2, {"2", "200", "6", "400", "2", "300", "-2", "500", "3"});
+    for (double P : stations)
+        same(P);
+    cho(1, 3) = "x";
+    for (int call = 0; call < 2; ++call)
+        EXPECT_THROW(SQX(150, 11, 11, 1, 1, shu, cho), UserError);
+    cho(1, 3) = "-2";
+    EXPECT_NO_THROW(SQX(150, 11, 11, 1, 1, shu, cho));
+}
+
 TEST(SQX, SegmentsAreLookedUpPerSide)
 {
     const DesignTable shu(TableKind::Shu);

@@ -97,6 +97,44 @@ TEST(ZCX, EmptyCellsOfTheRowUsedBecomeZero)
     EXPECT_EQ(r.K, az);
 }
 
+// The numbers of a row are read once and kept with the table: every change
+// of a cell must be seen by the next call, exactly as a table read afresh
+// (a copy) sees it, and a row refused stays refused.
+TEST(ZCX, ACellChangedIsSeenByTheNextCall)
+{
+    auto same = [](const ZcxResult& a, const ZcxResult& b) {
+        EXPECT_EQ(a.X, b.X);
+        EXPECT_EQ(a.Y, b.Y);
+        EXPECT_EQ(a.K, b.K);
+        EXPECT_EQ(a.row, b.row);
+    };
+    DesignTable t = arcOnly();
+    const double stations[] = {-50, 78.539815, 150, 200};
+    for (double P : stations)
+        ZCX(P, 3, 4, t);
+    t(1, 12) = "120";                          // the arc's radius
+    t(1, 2) = "-45";                           // the deflection
+    for (double P : stations) {
+        const DesignTable fresh = t;
+        DesignTable copy = fresh;
+        same(ZCX(P, 3, 4, t), ZCX(P, 3, 4, copy));
+    }
+    // A row added behind the last one takes the stations after its start.
+    EXPECT_EQ(ZCX(500, 0, 0, t).row, 1);
+    setRow(t, 2, {{1, "2"}, {13, "400"}, {14, "90"}, {15, "0"}, {16, "500"}});
+    EXPECT_EQ(ZCX(500, 0, 0, t).row, 2);
+    // A cell emptied is written "0" again by the next call that uses the row.
+    t(1, 3) = "";
+    ZCX(10, 0, 0, t);
+    EXPECT_EQ(t(1, 3), QStringLiteral("0"));
+    // A cell that is not a number is refused at every call.
+    t(1, 12) = "x";
+    for (int call = 0; call < 2; ++call)
+        EXPECT_THROW(ZCX(78.539815, 0, 0, t), UserError);
+    t(1, 12) = "100";
+    EXPECT_NO_THROW(ZCX(78.539815, 0, 0, t));
+}
+
 TEST(ZCX, RowLookupTiesGoToTheEarlierRowAndAZeroStartEndsTheTable)
 {
     DesignTable t(TableKind::Pin);

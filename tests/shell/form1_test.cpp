@@ -3,6 +3,7 @@
 
 #include "editors/table_editor_view.h"
 #include "text/number_text.h"
+#include "widgets/line_list_view.h"
 
 #include "support/app_dir.h"
 #include "support/window_input.h"
@@ -51,11 +52,11 @@ struct Window {
     bool answer = false;
 };
 
-QStringList lines(const QListWidget* list)
+QStringList lines(const LineListView* list)
 {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
+        out.append(list->text(i));
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "text/fields.h"
 #include "text/number_text.h"
 #include "text/station.h"
+#include "widgets/line_list_view.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -22,7 +23,6 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -471,7 +471,7 @@ TEST(InverseScreens, AFileOf60000PointsStaysUsable)
     w.form.repaint();
     const qint64 jumped = scrolling.elapsed();
     QWidget* viewport = w.form.List1->parentWidget();
-    const QRect last = w.form.List1->visualItemRect(w.form.List1->item(60000));
+    const QRect last = w.form.List1->rowRect(60000);
     const QPoint lastTop = w.form.List1->viewport()->mapTo(viewport, last.topLeft());
     EXPECT_GE(lastTop.y(), 0);
     EXPECT_LE(lastTop.y() + last.height(), viewport->height());

@@ -12,6 +12,7 @@
 #include "support/window_input.h"
 #include "text/number_text.h"
 #include "widgets/dialog_memory.h"
+#include "widgets/line_list_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -232,8 +233,8 @@ TEST(KeyboardDay, RoutesByKeysTheNewOneSelectedAndTheLoadedOneNamed)
     w.press(Qt::Key_Return);
     EXPECT_TRUE(focusOn(w.form.List1));
     ASSERT_GE(w.form.List1->currentRow(), 0);
-    EXPECT_EQ(w.form.List1->currentItem()->text(), QStringLiteral("R2"));
-    EXPECT_TRUE(w.form.List1->currentItem()->isSelected());
+    EXPECT_EQ(w.form.List1->text(w.form.List1->currentRow()), QStringLiteral("R2"));
+    EXPECT_TRUE(w.form.List1->selectionModel()->isRowSelected(w.form.List1->currentRow()));
 
     // Home goes to the first route; Enter confirms it.
     w.press(Qt::Key_Home);
@@ -241,7 +242,7 @@ TEST(KeyboardDay, RoutesByKeysTheNewOneSelectedAndTheLoadedOneNamed)
     w.press(Qt::Key_Up);
     EXPECT_EQ(w.form.List1->currentRow(), 0);
     w.press(Qt::Key_End);
-    EXPECT_EQ(w.form.List1->currentItem()->text(), QStringLiteral("R2"));
+    EXPECT_EQ(w.form.List1->text(w.form.List1->currentRow()), QStringLiteral("R2"));
     w.press(Qt::Key_Return);
     EXPECT_FALSE(w.form.HV->isVisible());
     EXPECT_TRUE(routeShown->text().contains(QStringLiteral("R2")));
@@ -261,9 +262,9 @@ TEST(KeyboardDay, RoutesByKeysTheNewOneSelectedAndTheLoadedOneNamed)
     w.press(Qt::Key_Return);
     EXPECT_EQ(opened, QList<TableKind>{TableKind::Pin});
     // A double click opens a table too, and confirms a route.
-    QListWidget* list = w.form.List1;
+    LineListView* list = w.form.List1;
     const auto doubleClick = [list](int row) {
-        const QPoint at = list->visualItemRect(list->item(row)).center();
+        const QPoint at = list->rowRect(row).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     };
@@ -433,7 +434,7 @@ TEST(KeyboardDay, TheReportScrollsByKeysShowsItsNewestLineAndLetsTabOut)
     // The newest line shows: the list is scrolled to its end.
     EXPECT_EQ(w.form.VScroll1->value(), w.form.VScroll1->maximum());
     const QRect panel = w.form.List1->parentWidget()->rect();
-    const QRect last = w.form.List1->visualItemRect(w.form.List1->item(lines - 1))
+    const QRect last = w.form.List1->rowRect(lines - 1)
                            .translated(w.form.List1->pos());
     EXPECT_TRUE(panel.top() <= last.top() && last.bottom() <= panel.bottom()) << "the last line lies inside the panel";
 

@@ -1,11 +1,11 @@
 #include "support/screen_window.h"
 
 #include "widgets/fonts.h"
+#include "widgets/line_list_view.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -52,7 +52,7 @@ QStringList ScreenWindow::report() const
 {
     QStringList out;
     for (int i = 0; i < form.List1->count(); ++i)
-        out.append(form.List1->item(i)->text());
+        out.append(form.List1->text(i));
     return out;
 }
 

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace quarvane {
 namespace {
@@ -47,6 +51,80 @@ TEST(PlainNumber, FifteenSignificantDigitsWithoutTrailingZeros)
     };
     for (const Case& c : cases)
         EXPECT_EQ(plainNumber(c.value).toStdString(), c.text) << c.value;
+}
+
+// Values of at most three decimals are written from their thousandths; the
+// text must be the one 15 significant digits give, across magnitudes, signs
+// and values next to a three-decimal one.
+TEST(PlainNumber, ThreeDecimalValuesAsFifteenSignificantDigits)
+{
+    auto general = [](double v) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15).ptr;
+        return std::string(buffer, end);
+    };
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = int(random() % 14) + 1;
+        long long k = (long long)(random() % 100000000000000ULL);
+        for (int d = digits; d < 14; ++d)
+            k /= 10;
+        const double v = (i % 2 ? -1.0 : 1.0) * double(k) / 1000;
+        const double near = std::nextafter(v, i % 3 ? 1e300 : -1e300);
+        for (double x : {v, near}) {
+            if (x == 0 || std::fabs(x) < 1e-4 || std::fabs(x) >= 1e14)
+                continue;
+            ASSERT_EQ(plainNumber(x).toStdString(), general(x)) << k;
+        }
+    }
+}
+
+// Short decimals are read without the general reader and texts already in
+// the "0.000" form pass format000 unchanged: both must give exactly what the
+// general way gives, for every length, sign and digit pattern.
+TEST(NumberText, ShortDecimalsAndFormattedTextsAsTheGeneralWay)
+{
+    std::mt19937_64 random(29);
+    for (int i = 0; i < 200000; ++i) {
+        const int integerDigits = int(random() % 13) + 1;
+        const int decimals = int(random() % 6);
+        std::string text = random() % 2 ? "-" : "";
+        for (int d = 0; d < integerDigits; ++d)
+            text += char('0' + (d == 0 && integerDigits > 1 && random() % 4 ? 1 + random() % 9 : random() % 10));
+        if (decimals > 0 || random() % 5 == 0)
+            text += '.';
+        for (int d = 0; d < decimals; ++d)
+            text += char('0' + random() % 10);
+        const QString q = QString::fromStdString(text);
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const auto value = fullNumber(q);
+        ASSERT_TRUE(value.has_value()) << text;
+        ASSERT_EQ(*value, expected) << text;
+        ASSERT_EQ(std::signbit(*value), std::signbit(expected)) << text;
+        ASSERT_EQ(format000(q).toStdString(), fixedText(expected, 3).toStdString()) << text;
+    }
+    EXPECT_EQ(format000(QStringLiteral("-0.000")), QStringLiteral("0.000"));
+    EXPECT_EQ(format000(QStringLiteral("007.500")), QStringLiteral("7.500"));
+    EXPECT_EQ(format000(QStringLiteral("+7.500")), QStringLiteral("7.500"));
+    EXPECT_EQ(format000(QStringLiteral(" 7.500")), QStringLiteral("7.500"));
+}
+
+// Exact halves of every size go to the even neighbour, and the result is
+// the double the rounded decimal text reads as.
+TEST(Rounding, HalvesOfEverySizeToTheEvenNeighbour)
+{
+    std::mt19937_64 random(31);
+    for (int i = 0; i < 100000; ++i) {
+        const long long q = (long long)(random() % 100000000000ULL) >> (random() % 36);
+        const bool negative = random() % 2;
+        const std::string half = (negative ? "-" : "") + std::to_string(q / 1000) + "." +
+                                 std::to_string(1000 + q % 1000).substr(1) + "5";
+        const long long even = q % 2 == 0 ? q : q + 1;
+        const std::string expected = (negative ? "-" : "") + std::to_string(even / 1000) + "." +
+                                     std::to_string(1000 + even % 1000).substr(1);
+        const double rounded = round3(std::strtod(half.c_str(), nullptr));
+        ASSERT_EQ(rounded, std::strtod(expected.c_str(), nullptr)) << half;
+    }
 }
 
 // Halves are judged on the shortest decimal text: 2.0005 is a half although
