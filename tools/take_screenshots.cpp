@@ -18,6 +18,7 @@
 #include "editors/table_editor_view.h"
 #include "inverse/measured_point_view.h"
 #include "shell/form1.h"
+#include "widgets/line_list_view.h"
 #include "stakeout/stake_grids_view.h"
 #include "structure/structure_view.h"
 
