@@ -20,6 +20,7 @@ DesignTable& RouteTables::table(TableKind kind)
     case TableKind::Shu: return yaosus;
     case TableKind::Cho: return yaosuc;
     case TableKind::Lbp: return yaosul;
+    case TableKind::Dl: break;   // held as `dl`, never asked for here
     }
     return yaosup;
 }
@@ -173,6 +174,8 @@ void checkStationOrder(const DesignTable& table)
                 ++last;
             ascending(start, last);
         }
+        break;
+    case TableKind::Dl:
         break;
     }
 }

@@ -13,16 +13,10 @@
 
 namespace quarvane {
 
-QString equationExtension() { return QStringLiteral(".dl"); }
-QString equationTemplateName() { return QStringLiteral("ddd.dat"); }
-QString equationTableTitle() { return QStringLiteral("断链表"); }
-
-const QStringList& equationCaptions()
-{
-    static const QStringList captions{QStringLiteral("序号"), QStringLiteral("断链前桩号"),
-                                      QStringLiteral("断链后桩号"), QStringLiteral("备注")};
-    return captions;
-}
+QString equationExtension() { return tableInfo(TableKind::Dl).extension; }
+QString equationTemplateName() { return tableInfo(TableKind::Dl).templateName; }
+QString equationTableTitle() { return tableInfo(TableKind::Dl).title; }
+const QStringList& equationCaptions() { return tableInfo(TableKind::Dl).captions; }
 
 namespace {
 

@@ -166,7 +166,7 @@ TEST(Form1, ConfirmingARouteAndOpeningItsTables)
     w.select(0);
     w.click(f.xledi);
     EXPECT_TRUE(f.Frame3->isVisible());
-    EXPECT_EQ(lines(f.List1), (QStringList{"平曲线参数", "竖曲线参数", "超高参数", "路基宽度与边坡参数"}));
+    EXPECT_EQ(lines(f.List1), (QStringList{"平曲线参数", "竖曲线参数", "超高参数", "路基宽度与边坡参数", "断链表"}));
     w.click(f.ediok);   // nothing selected
     w.select(1);
     w.click(f.ediok);

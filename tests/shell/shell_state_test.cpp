@@ -274,13 +274,17 @@ TEST(ShellState, TheTableList)
     EXPECT_TRUE(s.names.XLming.isEmpty());
     s.selected = 0;
     s.xledi();
-    EXPECT_EQ(s.List1, (QStringList{"平曲线参数", "竖曲线参数", "超高参数", "路基宽度与边坡参数"}));
+    EXPECT_EQ(s.List1, (QStringList{"平曲线参数", "竖曲线参数", "超高参数", "路基宽度与边坡参数", "断链表"}));
     EXPECT_TRUE(s.panels.Frame3);
     EXPECT_FALSE(s.panels.Frame2);
     EXPECT_EQ(s.names.XLlbp, QStringLiteral("演示线路.lbp"));
     EXPECT_FALSE(s.ediok().has_value());
     s.selected = 3;
     EXPECT_EQ(s.ediok(), TableKind::Lbp);
+    s.selected = 4;
+    EXPECT_EQ(s.ediok(), TableKind::Dl);
+    s.selected = 5;
+    EXPECT_FALSE(s.ediok().has_value());
     s.ediret();
     EXPECT_EQ(s.List1, QStringList{QStringLiteral("演示线路")});
     EXPECT_EQ(s.selected, -1);
