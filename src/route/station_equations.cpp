@@ -181,7 +181,9 @@ double StationEquations::continuous(const DisplayedStation& station) const
     if (station.repeated) {
         for (std::size_t i = 0; i < n; ++i) {
             const StationEquation& e = equations_[i];
-            if (e.isLong() && e.ahead <= d && d <= e.back)
+            // The end is taken at the shown millimetre, as displayed()
+            // sets the prime: K3+150.000' shown for 3150.0004 reads back.
+            if (e.isLong() && e.ahead <= d && shownMillimetre(d) <= shownMillimetre(e.back))
                 return d + offsets_[i];
         }
         if (std::none_of(equations_.begin(), equations_.end(), [](const StationEquation& e) { return e.isLong(); }))

@@ -35,8 +35,8 @@
 // decimal point, and it fits the 14-character field (K123+456.789' is 13
 // characters). A station without the prime is always its first occurrence
 // (the stretch before the break); a primed station must lie in the repeated
-// stretch [A_i, B_i] of a long chain, and is the point on the stretch after
-// that break. Whether a shown station carries the prime is judged at the
+// stretch [A_i, B_i] of a long chain (its end B_i taken at the shown
+// millimetre), and is the point on the stretch after that break. Whether a shown station carries the prime is judged at the
 // millimetre it is shown with, so every shown text reads back to the point
 // it was shown for (to that millimetre).
 //

@@ -102,8 +102,10 @@ TEST(StationEquations, EveryShownStationReadsBackToItsPoint)
         EXPECT_NEAR(eq.continuousOf(shown, QStringLiteral("桩号")), c, 0.0005 + 1e-9) << c << " " << shown.toStdString();
     }
     // Right at the millimetre edges of both breaks.
-    for (double c : {3149.9996, 3150.0, 3150.0004, 3199.9996, 3200.0004, 3200.0006, 5069.9996, 5070.0004})
+    for (double c : {3149.9996, 3150.0, 3150.0004, 3199.9996, 3200.0004, 3200.0006, 5069.9996, 5070.0004}) {
+        EXPECT_NEAR(eq.continuous(eq.displayed(c)), c, 1e-9) << c;
         EXPECT_NEAR(eq.continuousOf(eq.notation(c), QStringLiteral("桩号")), c, 0.0005 + 1e-9) << c;
+    }
 }
 
 TEST(StationEquations, StationsThatDoNotExistAreRefusedSayingWhy)
