@@ -171,6 +171,9 @@ TEST(Form1, ConfirmingARouteAndOpeningItsTables)
     w.select(1);
     w.click(f.ediok);
     EXPECT_EQ(w.editors, QList<TableKind>{TableKind::Shu});
+    w.select(4);
+    w.click(f.ediok);
+    EXPECT_EQ(w.editors, (QList<TableKind>{TableKind::Shu, TableKind::Dl}));
     w.click(f.ediret);
     EXPECT_TRUE(f.Frame2->isVisible());
     EXPECT_EQ(f.List1->currentRow(), -1);
