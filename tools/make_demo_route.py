@@ -1159,7 +1159,7 @@ def main():
     print(f"VIPs: " + ", ".join(f"{station_notation(float(v[0]))} {num_text(v[1])}" for v in vips))
     for line in report:
         print("self-test: " + line)
-    print(f"wrote {os.path.relpath(tdir)}/{{ooo,sss,ccc,kkk}}.dat, XL.dat, "
+    print(f"wrote {os.path.relpath(tdir)}/{{ooo,sss,ccc,kkk,ddd}}.dat, XL.dat, "
           f"{os.path.relpath(rdir)}/{ROUTE_NAME}.{{pin,shu,cho,lbp}}, "
           f"{os.path.relpath(os.path.join(root, ROUTE_NAME + '测点.txt'))} ({len(points)} points)")
     return 0
