@@ -1,5 +1,7 @@
 // The table-file reader: the bytes of a file read as each of the four
-// kinds of table, and every cell read as the engine reads it.
+// kinds of table, and every cell read as the engine reads it; and read as a
+// station equations table, whose mapping must carry every point near each
+// break there and back.
 #include "fuzz_support.h"
 
 #include "route/route_tables.h"
@@ -7,6 +9,7 @@
 #include "text/gbk_file.h"
 #include "text/user_error.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace quarvane;
@@ -33,6 +36,32 @@ void readEveryCell(const DesignTable& table)
     }
 }
 
+void checkEquations(const QStringList& lines, const QString& name)
+{
+    StationEquations equations;
+    try {
+        equations = StationEquations::fromTableLines(lines, name);
+    } catch (const UserError& e) {
+        if (!e.message().contains(name) && !e.message().startsWith(equationTableTitle() + QStringLiteral("第")))
+            fuzz::broken(QStringLiteral("a refused equations table is not named: ") + e.message());
+        return;
+    }
+    double offset = 0;
+    for (const StationEquation& e : equations.equations()) {
+        const double at = e.back + offset;
+        offset += e.back - e.ahead;
+        for (double c : {at - 0.5, at, at + 0.5, at + std::fabs(e.back - e.ahead)}) {
+            try {
+                const double back = equations.continuous(equations.displayed(c));
+                if (!(std::fabs(back - c) <= 1e-6 * std::max(1.0, std::fabs(c))))
+                    fuzz::broken(QStringLiteral("continuous %1 shown and read back is %2").arg(c).arg(back));
+            } catch (const UserError& error) {
+                fuzz::broken(QStringLiteral("a shown station is refused: ") + error.message());
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -46,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::broken(QStringLiteral("a refused file is not named: ") + e.message());
         return 0;
     }
+    checkEquations(lines, name);
     for (TableKind kind : kAllKinds) {
         try {
             const DesignTable table = parseTableLines(lines, kind, name);

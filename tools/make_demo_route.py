@@ -87,6 +87,8 @@ KINDS = [  # extension, template file, captions
     (".lbp", "kkk.dat", LBP_CAPTIONS),
 ]
 assert [len(k[2]) for k in KINDS] == [16, 8, 9, 47]
+# The station equations table (.dl) is optional: only its template ships.
+EQUATION_TEMPLATE = ("ddd.dat", ["序号", "断链前桩号", "断链后桩号", "备注"])
 
 
 class CheckFailed(Exception):
@@ -950,6 +952,10 @@ def check_files(root, route_end, report):
         require(cap2 == cap, f"{ext}: caption line differs from the template")
         require(recs, f"{ext}: no records")
         tables[ext] = recs
+    template, captions = EQUATION_TEMPLATE
+    cap, recs = read_table(os.path.join(tdir, template), len(captions))
+    require(not recs, f"{template}: holds records")
+    require(cap == caption_line(captions), f"{template}: caption line")
     with open(os.path.join(tdir, "XL.dat"), "rb") as f:
         require(f.read() == (ROUTE_NAME + EOL).encode(ENCODING), "XL.dat content")
 
@@ -1126,6 +1132,7 @@ def main():
         write_text(os.path.join(tdir, template), [cap])
         write_text(os.path.join(rdir, ROUTE_NAME + ext),
                    [cap] + [record_line(r) for r in records[ext]])
+    write_text(os.path.join(tdir, EQUATION_TEMPLATE[0]), [caption_line(EQUATION_TEMPLATE[1])])
     write_text(os.path.join(tdir, "XL.dat"), [ROUTE_NAME])
 
     report = []
@@ -1152,7 +1159,7 @@ def main():
     print(f"VIPs: " + ", ".join(f"{station_notation(float(v[0]))} {num_text(v[1])}" for v in vips))
     for line in report:
         print("self-test: " + line)
-    print(f"wrote {os.path.relpath(tdir)}/{{ooo,sss,ccc,kkk}}.dat, XL.dat, "
+    print(f"wrote {os.path.relpath(tdir)}/{{ooo,sss,ccc,kkk,ddd}}.dat, XL.dat, "
           f"{os.path.relpath(rdir)}/{ROUTE_NAME}.{{pin,shu,cho,lbp}}, "
           f"{os.path.relpath(os.path.join(root, ROUTE_NAME + '测点.txt'))} ({len(points)} points)")
     return 0

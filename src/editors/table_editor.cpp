@@ -2,11 +2,14 @@
 
 #include "check/route_check.h"
 
+#include "route/app_paths.h"
 #include "route/route_tables.h"
 #include "text/fields.h"
 #include "text/gbk_file.h"
 #include "text/number_text.h"
 #include "text/user_error.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <climits>
@@ -23,6 +26,18 @@ TableEditor::TableEditor(TableKind kind, QStringList lines)
 TableEditor TableEditor::open(const QString& FilePosition, const QString& XLming, TableKind kind)
 {
     const QString path = routeTableFile(FilePosition, XLming, kind);
+    // The equations table is optional: a route made before it existed has
+    // none, and its editor starts from the template's caption line (our
+    // own when the template is gone too); 保存 then creates the file.
+    if (kind == TableKind::Dl && !QFileInfo::exists(path)) {
+        const QString templ = tempFile(FilePosition, tableInfo(kind).templateName);
+        QStringList caption;
+        if (QFileInfo::exists(templ))
+            caption = readGbkLines(templ).mid(0, 1);
+        if (caption.isEmpty())
+            caption = QStringList{recordLine(tableInfo(kind).captions)};
+        return TableEditor(kind, caption);
+    }
     QStringList lines = readGbkLines(path);
     // Without its caption line the first record would be taken for it and
     // written back as line 0, out of reach of every button.

@@ -1,6 +1,7 @@
 #pragma once
 
-// The rules of the four table editor windows (pin, shu, cho, lbp).
+// The rules of the table editor windows: the four design tables (pin, shu,
+// cho, lbp) and the station equations (dl).
 //
 // An editor works on the text lines of one table file: the caption line as
 // line 0, then one record line per line, N fields of 14 characters each. The
@@ -26,7 +27,8 @@ public:
     TableEditor(TableKind kind, QStringList lines);
 
     // Reads the route's table file of that kind. Throws UserError naming the
-    // file when it cannot be read or holds no caption line.
+    // file when it cannot be read or holds no caption line. A route without
+    // an equations table gets an editor holding only the caption line.
     static TableEditor open(const QString& FilePosition, const QString& XLming, TableKind kind);
 
     TableKind kind() const { return kind_; }

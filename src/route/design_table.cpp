@@ -42,6 +42,8 @@ const TableKindInfo kInfos[] = {
               QStringLiteral("右二级平台宽"), QStringLiteral("右二级坡高"), QStringLiteral("右二级坡度"), QStringLiteral("右三级平台宽"),
               QStringLiteral("右三级坡高"), QStringLiteral("右三级坡度"), QStringLiteral("右四级平台宽"), QStringLiteral("右四级坡高"),
               QStringLiteral("右四级坡度"), QStringLiteral("右五级平台宽"), QStringLiteral("右五级坡度")}},
+    {TableKind::Dl, 4, QStringLiteral(".dl"), QStringLiteral("ddd.dat"), QStringLiteral("断链表"),
+     QStringList{QStringLiteral("序号"), QStringLiteral("断链前桩号"), QStringLiteral("断链后桩号"), QStringLiteral("备注")}},
 };
 
 } // namespace

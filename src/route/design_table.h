@@ -15,7 +15,10 @@ namespace quarvane {
 
 inline constexpr int kMaxRecords = 600;
 
-enum class TableKind { Pin, Shu, Cho, Lbp };
+// The four design tables, and the station equations (Dl), a fifth table of
+// the same file format that the editors and the table list treat like the
+// others but that is no DesignTable: it is read into StationEquations.
+enum class TableKind { Pin, Shu, Cho, Lbp, Dl };
 
 struct TableKindInfo {
     TableKind kind;
@@ -27,7 +30,11 @@ struct TableKindInfo {
 };
 
 const TableKindInfo& tableInfo(TableKind kind);
+// The four design tables.
 inline constexpr TableKind kAllKinds[] = {TableKind::Pin, TableKind::Shu, TableKind::Cho, TableKind::Lbp};
+// The tables of the table list and the editors, in the list's order.
+inline constexpr TableKind kListedKinds[] = {TableKind::Pin, TableKind::Shu, TableKind::Cho, TableKind::Lbp,
+                                             TableKind::Dl};
 
 class DesignTable {
 public:

@@ -32,6 +32,26 @@ void checkRouteName(const QString& name)
     }
 }
 
+namespace {
+
+// The files a route owns: its four tables and its equations table, each
+// with the template a new route's file is copied from.
+struct RouteFileKind {
+    QString extension;
+    QString templateName;
+};
+
+QList<RouteFileKind> routeFileKinds()
+{
+    QList<RouteFileKind> kinds;
+    for (TableKind kind : kAllKinds)
+        kinds.append({tableInfo(kind).extension, tableInfo(kind).templateName});
+    kinds.append({equationExtension(), equationTemplateName()});
+    return kinds;
+}
+
+} // namespace
+
 RouteCatalogue::RouteCatalogue(QString FilePosition) : FilePosition_(std::move(FilePosition)) {}
 
 void RouteCatalogue::read()
@@ -63,8 +83,9 @@ RouteCatalogue::AddResult RouteCatalogue::add(const QString& typed)
 
     if (!QDir(routeDir(FilePosition_)).exists())
         throw UserError(QStringLiteral("缺少目录“%1”，无法新建线路。").arg(shownPath(routeDir(FilePosition_))));
-    for (TableKind kind : kAllKinds) {
-        const QString source = tempFile(FilePosition_, tableInfo(kind).templateName);
+    const QList<RouteFileKind> kinds = routeFileKinds();
+    for (const RouteFileKind& kind : kinds) {
+        const QString source = tempFile(FilePosition_, kind.templateName);
         if (!QFile::exists(source))
             throw UserError(QStringLiteral("缺少模板文件“%1”，无法新建线路。").arg(shownPath(source)));
     }
@@ -78,8 +99,8 @@ RouteCatalogue::AddResult RouteCatalogue::add(const QString& typed)
     const QDir folder(routeDir(FilePosition_));
     const QStringList present = folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     QStringList taken;
-    for (TableKind kind : kAllKinds) {
-        const QString wanted = name + tableInfo(kind).extension;
+    for (const RouteFileKind& kind : kinds) {
+        const QString wanted = name + kind.extension;
         for (const QString& entry : present) {
             if (entry.compare(wanted, Qt::CaseInsensitive) != 0)
                 continue;
@@ -100,9 +121,9 @@ RouteCatalogue::AddResult RouteCatalogue::add(const QString& typed)
         for (const QString& file : created)
             QFile::remove(file);
     };
-    for (TableKind kind : kAllKinds) {
-        const QString source = tempFile(FilePosition_, tableInfo(kind).templateName);
-        const QString target = tableFile(FilePosition_, name, kind);
+    for (const RouteFileKind& kind : kinds) {
+        const QString source = tempFile(FilePosition_, kind.templateName);
+        const QString target = routeFile(FilePosition_, name, kind.extension);
         try {
             copyFileWhole(source, target);
         } catch (const UserError& error) {
@@ -161,8 +182,8 @@ void RouteCatalogue::remove(int index)
         throw UserError(QStringLiteral("线路“%1”已从线路列表中删除。%2因此没有删除任何文件。").arg(shownText(name), e.message()));
     }
     QStringList kept;
-    for (TableKind kind : kAllKinds) {
-        const QString file = tableFile(FilePosition_, name, kind);
+    for (const RouteFileKind& kind : routeFileKinds()) {
+        const QString file = routeFile(FilePosition_, name, kind.extension);
         if (QFile::exists(file) && !QFile::remove(file))
             kept.append(shownPath(file));
     }

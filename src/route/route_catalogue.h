@@ -4,7 +4,8 @@
 // the order of creation. Every name in it owns four table files in
 // 线路参数/. In memory the catalogue is the route list's entries, in file
 // order; an entry may be empty for a while after a deletion and is never
-// written or counted as a route.
+// written or counted as a route. A route also owns its equations table
+// <name>.dl, made and removed with the other four.
 
 #include <QString>
 #include <QStringList>
@@ -32,7 +33,7 @@ public:
 
     // Adds the typed name (trimmed): an empty name changes nothing, a name
     // already listed is refused as a duplicate. Otherwise the four table
-    // files are copied from the templates and the name is appended to the
+    // files and the equations table are copied from the templates and the name is appended to the
     // catalogue. A name that cannot stand in a file name, a missing
     // template or 线路参数 directory, a file of the new name already in
     // 线路参数 (never replaced; the file system decides whether letter case
@@ -41,7 +42,7 @@ public:
     AddResult add(const QString& typed);
 
     // Deletes the route of entry `index`: the list closes up, the catalogue
-    // is rewritten without it, and its four table files are removed (a file
+    // is rewritten without it, and its five table files are removed (a file
     // already gone is not an error). Throws UserError, with the catalogue
     // and the list unchanged, when the catalogue cannot be written; after
     // the list closed up when a file cannot be removed, or when the name is

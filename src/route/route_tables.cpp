@@ -20,6 +20,7 @@ DesignTable& RouteTables::table(TableKind kind)
     case TableKind::Shu: return yaosus;
     case TableKind::Cho: return yaosuc;
     case TableKind::Lbp: return yaosul;
+    case TableKind::Dl: break;   // held as `dl`, never asked for here
     }
     return yaosup;
 }
@@ -28,6 +29,7 @@ void RouteTables::clear()
 {
     for (TableKind kind : kAllKinds)
         table(kind).clear();
+    dl = StationEquations();
 }
 
 RouteNames RouteNames::of(const QString& name)
@@ -39,7 +41,7 @@ RouteNames RouteNames::of(const QString& name)
                       name + tableInfo(TableKind::Lbp).extension};
 }
 
-QString tableFile(const QString& FilePosition, const QString& name, TableKind kind)
+QString routeFile(const QString& FilePosition, const QString& name, const QString& extension)
 {
     // A catalogue line edited by hand ("../../x") must not lead any reading
     // or writing out of 线路参数: only a name a route can have makes a path.
@@ -48,12 +50,15 @@ QString tableFile(const QString& FilePosition, const QString& name, TableKind ki
     } catch (const UserError& e) {
         throw UserError(QStringLiteral("“%1”不是有效的线路名称：%2没有读写任何文件。").arg(shownText(name), e.message()));
     }
-    return routeDir(FilePosition) + u'/' + name + tableInfo(kind).extension;
+    return routeDir(FilePosition) + u'/' + name + extension;
 }
 
-QString routeTableFile(const QString& FilePosition, const QString& name, TableKind kind)
+namespace {
+
+// The path, when it exists, must be a regular file; a link may lead only to
+// a file inside 线路参数.
+QString checkedRouteFile(const QString& FilePosition, const QString& path)
 {
-    const QString path = tableFile(FilePosition, name, kind);
     const QFileInfo info(path);
     auto refuse = [&](const QString& what) {
         throw UserError(QStringLiteral("文件“%1”%2，不能作为线路参数读写。").arg(shownPath(path), what));
@@ -69,6 +74,30 @@ QString routeTableFile(const QString& FilePosition, const QString& name, TableKi
     if (info.exists() && !info.isFile())
         refuse(QStringLiteral("不是普通文件（而是文件夹、设备或管道）"));
     return path;
+}
+
+} // namespace
+
+QString tableFile(const QString& FilePosition, const QString& name, TableKind kind)
+{
+    return routeFile(FilePosition, name, tableInfo(kind).extension);
+}
+
+QString routeTableFile(const QString& FilePosition, const QString& name, TableKind kind)
+{
+    return checkedRouteFile(FilePosition, tableFile(FilePosition, name, kind));
+}
+
+QString equationTableFile(const QString& FilePosition, const QString& name)
+{
+    return checkedRouteFile(FilePosition, routeFile(FilePosition, name, equationExtension()));
+}
+
+StationEquations readEquationFile(const QString& path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {};
+    return StationEquations::fromTableLines(readGbkLines(path), shownPath(path));
 }
 
 DesignTable readTableFile(const QString& path, TableKind kind)
@@ -146,6 +175,8 @@ void checkStationOrder(const DesignTable& table)
             ascending(start, last);
         }
         break;
+    case TableKind::Dl:
+        break;
     }
 }
 
@@ -188,6 +219,7 @@ RouteTables loadRouteTables(const QString& FilePosition, const QString& XLming)
     RouteTables tables;
     for (TableKind kind : kAllKinds)
         tables.table(kind) = readTableFile(routeTableFile(FilePosition, XLming, kind), kind);
+    tables.dl = readEquationFile(equationTableFile(FilePosition, XLming));
     return tables;
 }
 
@@ -196,6 +228,7 @@ RouteTables loadRouteTablesAt(const QString& base)
     RouteTables tables;
     for (TableKind kind : kAllKinds)
         tables.table(kind) = readTableFile(base + tableInfo(kind).extension, kind);
+    tables.dl = readEquationFile(base + equationExtension());
     return tables;
 }
 

@@ -7,6 +7,7 @@
 // N fields of exactly 14 characters each (trimmed text, blanks after it).
 
 #include "route/design_table.h"
+#include "route/station_equations.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,9 @@ struct RouteTables {
     DesignTable yaosus{TableKind::Shu};
     DesignTable yaosuc{TableKind::Cho};
     DesignTable yaosul{TableKind::Lbp};
+    // The station equations of the optional fifth table; none when the
+    // route has no such file or only its caption line.
+    StationEquations dl;
 
     DesignTable& table(TableKind kind);
     void clear();
@@ -34,6 +38,9 @@ struct RouteNames {
     static RouteNames of(const QString& name);
 };
 
+// A file of a route, 线路参数/<name><extension>; throws as tableFile does.
+QString routeFile(const QString& FilePosition, const QString& name, const QString& extension);
+
 // The table file of a route: 线路参数/<name><extension>. Throws UserError
 // when the name is not one a route can have (checkRouteName): such a name,
 // from a catalogue edited by hand, could lead out of 线路参数.
@@ -43,6 +50,14 @@ QString tableFile(const QString& FilePosition, const QString& name, TableKind ki
 // exists it must be a regular file; a link may lead only to a file inside
 // 线路参数. Throws UserError naming the file otherwise.
 QString routeTableFile(const QString& FilePosition, const QString& name, TableKind kind);
+
+// The equations table of a route, 线路参数/<name>.dl, checked as
+// routeTableFile checks the other four.
+QString equationTableFile(const QString& FilePosition, const QString& name);
+
+// The equations of a table file; none when the file does not exist. Throws
+// UserError as StationEquations::fromTableLines and readGbkLines do.
+StationEquations readEquationFile(const QString& path);
 
 // Reads one table file into a table of its kind: the caption line is
 // skipped, line k+1 becomes row k, field j the characters 14(j-1)+1..14j
@@ -59,13 +74,14 @@ DesignTable readTableFile(const QString& path, TableKind kind);
 // `shownName` is the file name its messages give.
 DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QString& shownName);
 
-// Loads the route's four files. All or nothing: the result is returned only
-// when all four were read, so a caller that assigns it keeps its previous
-// tables on any error.
+// Loads the route's four files and its equations table when there is one.
+// All or nothing: the result is returned only when every file was read, so a
+// caller that assigns it keeps its previous tables on any error.
 RouteTables loadRouteTables(const QString& FilePosition, const QString& XLming);
 
 // Loads the four files <base>.pin, <base>.shu, <base>.cho and <base>.lbp of
-// a route kept anywhere (the path of its table files without extension).
+// a route kept anywhere (the path of its table files without extension),
+// and <base>.dl when it exists.
 RouteTables loadRouteTablesAt(const QString& base);
 
 // Writes an editor's list back to the route's file of that kind: every

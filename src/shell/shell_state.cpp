@@ -17,7 +17,7 @@ QString ShellState::duplicateMessage() { return QStringLiteral("线路重复!");
 QStringList ShellState::tableListLines()
 {
     QStringList lines;
-    for (TableKind kind : kAllKinds)
+    for (TableKind kind : kListedKinds)
         lines.append(tableInfo(kind).title);
     return lines;
 }
@@ -388,9 +388,9 @@ void ShellState::addcan()
 
 std::optional<TableKind> ShellState::ediok() const
 {
-    if (content != ListContent::Tables || selected < 0 || selected > 3)
+    if (content != ListContent::Tables || selected < 0 || selected >= int(std::size(kListedKinds)))
         return std::nullopt;
-    return kAllKinds[selected];
+    return kListedKinds[selected];
 }
 
 void ShellState::tableSaved()

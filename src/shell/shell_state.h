@@ -150,7 +150,7 @@ public:
     // Table list buttons: the table of the selected line, none without one.
     std::optional<TableKind> ediok() const;
     // After the editor opened by 编辑线路参数 saved its table: when the
-    // route named by XLming is the loaded one, its four tables are loaded
+    // route named by XLming is the loaded one, its tables are loaded
     // again and put into use at once. All or nothing, as 确定 loads: when
     // they no longer load, the tables in use stay and a UserError says that
     // the route must be confirmed again once the table is fixed.
@@ -163,7 +163,8 @@ public:
     void setHScroll1(int value);
     void VScroll1GotFocus();
 
-    // The four lines of the table list.
+    // The lines of the table list: the four design tables, then the
+    // station equations.
     static QStringList tableListLines();
 
 private:

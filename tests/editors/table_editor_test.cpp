@@ -1,4 +1,5 @@
 #include "editors/table_editor.h"
+#include "route/route_tables.h"
 #include "text/fields.h"
 #include "text/sexagesimal.h"
 
@@ -461,6 +462,29 @@ TEST_F(TableEditorFile, ATypedFieldIsSavedTrimmedAndPaddedToFourteen)
     e.bao(dir.path(), route);
     const QString record = QStringLiteral("1             12.5          高程") + QString(12 + 5 * 14, u' ');
     EXPECT_EQ(dir.read(file(TableKind::Shu)), gbk(caption(TableKind::Shu) + "\r\n" + record + "\r\n"));
+}
+
+// The station equations are edited with the same buttons. A route made
+// before the table existed has no file: its editor starts from the
+// template's caption line and 保存 creates the file, which then loads.
+TEST_F(TableEditorFile, TheEquationsTableIsEditedLikeTheOthers)
+{
+    EXPECT_FALSE(dir.exists(file(TableKind::Dl)));
+    TableEditor e = TableEditor::open(dir.path(), route, TableKind::Dl);
+    EXPECT_EQ(e.List1, QStringList{caption(TableKind::Dl)});
+    EXPECT_EQ(e.Text1.size(), 4);
+    e.add();
+    e.Text1[1] = QStringLiteral("K3+150");
+    e.Text1[2] = QStringLiteral("K3+100");
+    e.Text1[3] = QStringLiteral("长链50米");
+    e.ok();
+    e.bao(dir.path(), route);
+    EXPECT_EQ(dir.read(file(TableKind::Dl)), dir.read("temp/ddd.dat")
+                                            + gbk(recordLine({"1", "K3+150", "K3+100", "长链50米"}) + "\r\n"));
+    const StationEquations eq = readEquationFile(dir.file(file(TableKind::Dl)));
+    ASSERT_EQ(eq.equations().size(), 1u);
+    EXPECT_EQ(eq.equations()[0].remark, QStringLiteral("长链50米"));
+    EXPECT_EQ(TableEditor::open(dir.path(), route, TableKind::Dl).List1.size(), 2);
 }
 
 TEST_F(TableEditorFile, ASaveThatFailsIsReportedAndLeavesTheFile)

@@ -122,11 +122,11 @@ protected:
 
 TEST_F(EditorWindow, OpensWithEveryLineOfTheFileNothingSelectedAndEmptyBoxes)
 {
-    for (TableKind kind : kAllKinds) {
+    for (TableKind kind : kListedKinds) {
         const QStringList lines = TableEditor::open(dir.path(), kDemo, kind).List1;
         TableEditorView& v = open(kind);
         // The route is named beside the table.
-        EXPECT_EQ(v.windowTitle(), QStringList({"平曲线参数", "竖曲线参数", "超高参数", "路基宽度/边坡参数"})[int(kind)] +
+        EXPECT_EQ(v.windowTitle(), QStringList({"平曲线参数", "竖曲线参数", "超高参数", "路基宽度/边坡参数", "断链表"})[int(kind)] +
                                        QStringLiteral(" - 演示线路"));
         EXPECT_TRUE(v.isModal());
         EXPECT_EQ(items(v.List1()), shown(lines));

@@ -17,11 +17,16 @@ using test::dataFile;
 
 TEST(InstallationData, TemplatesHoldOnlyACaptionLine)
 {
-    for (TableKind kind : kAllKinds) {
-        const QStringList lines = readGbkLines(dataFile(QStringLiteral("temp/") + tableInfo(kind).templateName));
-        ASSERT_EQ(lines.size(), 1) << tableInfo(kind).templateName.toStdString();
+    QStringList templates{equationTemplateName()};
+    for (TableKind kind : kAllKinds)
+        templates.append(tableInfo(kind).templateName);
+    for (const QString& name : templates) {
+        const QStringList lines = readGbkLines(dataFile(QStringLiteral("temp/") + name));
+        ASSERT_EQ(lines.size(), 1) << name.toStdString();
         EXPECT_FALSE(lines[0].trimmed().isEmpty());
     }
+    // A new route's equations table, a copy of its template, has none.
+    EXPECT_TRUE(readEquationFile(dataFile(QStringLiteral("temp/") + equationTemplateName())).empty());
 }
 
 TEST(InstallationData, TheDemoRouteIsCataloguedAndLoadsWithWholeRecords)

@@ -17,8 +17,8 @@ using test::AppDir;
 using test::gbk;
 using Result = RouteCatalogue::AddResult;
 
-const char* kExts[] = {".pin", ".shu", ".cho", ".lbp"};
-const char* kTemplates[] = {"temp/ooo.dat", "temp/sss.dat", "temp/ccc.dat", "temp/kkk.dat"};
+const char* kExts[] = {".pin", ".shu", ".cho", ".lbp", ".dl"};
+const char* kTemplates[] = {"temp/ooo.dat", "temp/sss.dat", "temp/ccc.dat", "temp/kkk.dat", "temp/ddd.dat"};
 
 int routeFileCount(const AppDir& dir)
 {
@@ -33,7 +33,7 @@ TEST(RouteCatalogue, AddingCopiesTheTemplatesAndAppendsTheName)
     EXPECT_TRUE(catalogue.entries().isEmpty());
     EXPECT_EQ(catalogue.add(QStringLiteral("  A1  ")), Result::Added);
     EXPECT_EQ(dir.read("temp/XL.dat"), QByteArray("A1\r\n"));
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 5; ++k)
         EXPECT_EQ(dir.read(QStringLiteral("线路参数/A1") + kExts[k]), dir.read(kTemplates[k])) << kExts[k];
 
     EXPECT_EQ(catalogue.add(QStringLiteral("a1")), Result::Added);        // letter case counts
@@ -43,7 +43,7 @@ TEST(RouteCatalogue, AddingCopiesTheTemplatesAndAppendsTheName)
     EXPECT_EQ(catalogue.add(QStringLiteral("   ")), Result::Empty);
     EXPECT_EQ(dir.read("temp/XL.dat"), before);
     EXPECT_EQ(before, gbk(QStringLiteral("A1\r\na1\r\n沪昆高速\r\n")));
-    EXPECT_EQ(routeFileCount(dir), 12);
+    EXPECT_EQ(routeFileCount(dir), 15);
 
     RouteCatalogue again(dir.path());
     again.read();
@@ -71,9 +71,11 @@ TEST(RouteCatalogue, BadNamesAndMissingInstallationDataCreateNothing)
     }
     EXPECT_EQ(catalogue.add(QString(60, u'x')), Result::Added);   // 60 characters fit
 
-    QFile::remove(dir.file("temp/kkk.dat"));
-    EXPECT_THROW(catalogue.add(QStringLiteral("B")), UserError);
-    EXPECT_EQ(routeFileCount(dir), 4);
+    for (const char* missing : {"temp/ddd.dat", "temp/kkk.dat"}) {
+        QFile::remove(dir.file(missing));
+        EXPECT_THROW(catalogue.add(QStringLiteral("B")), UserError) << missing;
+        EXPECT_EQ(routeFileCount(dir), 5) << missing;
+    }
     EXPECT_EQ(catalogue.entries().size(), 1);
 
     AppDir noRouteDir;
@@ -98,6 +100,9 @@ TEST(RouteCatalogue, AddingNeverReplacesAFileAlreadyThere)
                         "线路未建立：请换一个名称，或先把已有的文件移走。")},
         {"a link leading nowhere", [&] { QFile::link(dir.file("别处/旧线.lbp"), dir.file("线路参数/旧线.lbp")); },
          QStringLiteral("线路参数文件夹中已有文件“线路参数/旧线.lbp”，新建线路不会覆盖。"
+                        "线路未建立：请换一个名称，或先把已有的文件移走。")},
+        {"an equations table left behind", [&] { dir.write("线路参数/旧线.dl", "my own work"); },
+         QStringLiteral("线路参数文件夹中已有文件“线路参数/旧线.dl”，新建线路不会覆盖。"
                         "线路未建立：请换一个名称，或先把已有的文件移走。")},
         {"a folder", [&] { QDir().mkpath(dir.file("线路参数/旧线.pin")); },
          QStringLiteral("线路参数文件夹中已有文件“线路参数/旧线.pin”，新建线路不会覆盖。"
@@ -149,7 +154,7 @@ TEST(RouteCatalogue, DeletingClosesUpAndRemovesTheFiles)
     EXPECT_EQ(dir.read("temp/XL.dat"), QByteArray("A\r\nC\r\n"));
     for (const char* ext : kExts)
         EXPECT_FALSE(dir.exists(QStringLiteral("线路参数/B") + ext));
-    EXPECT_EQ(routeFileCount(dir), 8);
+    EXPECT_EQ(routeFileCount(dir), 10);
 
     EXPECT_EQ(catalogue.add(QStringLiteral("D")), Result::Added);  // takes the empty entry
     EXPECT_EQ(catalogue.entries(), (QStringList{"A", "C", "D"}));
@@ -188,7 +193,7 @@ TEST(RouteCatalogue, DeletingALineThatCannotBeARouteTouchesNoFile)
     EXPECT_EQ(dir.read("temp/XL.dat"), QByteArray("A\r\n"));
     for (const char* ext : kExts)
         EXPECT_EQ(dir.read(QStringLiteral("资料") + ext), QByteArray("keep")) << ext;
-    EXPECT_EQ(routeFileCount(dir), 4);
+    EXPECT_EQ(routeFileCount(dir), 5);
 }
 
 } // namespace

@@ -130,6 +130,53 @@ TEST(RouteTables, LoadingIsAllOrNothing)
     EXPECT_EQ(loadRouteTables(dir.path(), "Full").yaosup(600, 1), QStringLiteral("600"));
 }
 
+// The fifth table, the station equations, is optional: without its file, or
+// with only its caption line, a route has none; with it, it is loaded with
+// the four and all or nothing like them.
+TEST(RouteTables, TheEquationsTableIsOptionalAndLoadedWithTheRoute)
+{
+    AppDir dir;
+    writeRoute(dir, "R", 3);
+    RouteTables current = loadRouteTables(dir.path(), "R");
+    EXPECT_TRUE(current.dl.empty());
+
+    const QString equationCaption = recordLine(equationCaptions());
+    dir.write("线路参数/R.dl", gbk(equationCaption + QStringLiteral("\r\n")));
+    EXPECT_TRUE(loadRouteTables(dir.path(), "R").dl.empty());
+
+    dir.write("线路参数/R.dl", gbk(equationCaption + QStringLiteral("\r\n")
+                                    + recordLine({"1", "K3+150", "K3+100", "长链"}) + QStringLiteral("\r\n")
+                                    + recordLine({"2", "5020", "5100"}) + QStringLiteral("\r\n")));
+    current = loadRouteTables(dir.path(), "R");
+    ASSERT_EQ(current.dl.equations().size(), 2u);
+    EXPECT_EQ(current.dl.equations()[1].ahead, 5100);
+    EXPECT_EQ(current.yaosup(3, 1), QStringLiteral("3"));
+    EXPECT_EQ(loadRouteTablesAt(dir.file("线路参数/R")).dl.equations().size(), 2u);
+
+    struct Case { const char* what; std::function<void()> spoil; const char* says; };
+    const Case cases[] = {
+        {"a station that is none", [&] {
+             dir.write("线路参数/R.dl", gbk(equationCaption + QStringLiteral("\r\n")
+                                             + recordLine({"1", "K3+15O", "3100"}) + QStringLiteral("\r\n")));
+         }, "断链表第1行“断链前桩号”“K3+15O”不是桩号"},
+        {"no caption line", [&] { dir.write("线路参数/R.dl", QByteArray()); }, "标题行"},
+        {"a folder", [&] { QFile::remove(dir.file("线路参数/R.dl")); QDir().mkpath(dir.file("线路参数/R.dl")); },
+         "不是普通文件"},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        try {
+            current = loadRouteTables(dir.path(), "R");
+            ADD_FAILURE() << c.what;
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(current.dl.equations().size(), 2u) << c.what;
+    }
+    current.clear();
+    EXPECT_TRUE(current.dl.empty());
+}
+
 // A record written by the code is byte for byte the file format: fields of
 // 14 characters counted after decoding, GBK, CR LF.
 TEST(RouteTables, SavingWritesTheExactBytes)

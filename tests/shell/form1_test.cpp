@@ -167,11 +167,14 @@ TEST(Form1, ConfirmingARouteAndOpeningItsTables)
     w.select(0);
     w.click(f.xledi);
     EXPECT_TRUE(f.Frame3->isVisible());
-    EXPECT_EQ(lines(f.List1), (QStringList{"平曲线参数", "竖曲线参数", "超高参数", "路基宽度与边坡参数"}));
+    EXPECT_EQ(lines(f.List1), (QStringList{"平曲线参数", "竖曲线参数", "超高参数", "路基宽度与边坡参数", "断链表"}));
     w.click(f.ediok);   // nothing selected
     w.select(1);
     w.click(f.ediok);
     EXPECT_EQ(w.editors, QList<TableKind>{TableKind::Shu});
+    w.select(4);
+    w.click(f.ediok);
+    EXPECT_EQ(w.editors, (QList<TableKind>{TableKind::Shu, TableKind::Dl}));
     w.click(f.ediret);
     EXPECT_TRUE(f.Frame2->isVisible());
     EXPECT_EQ(f.List1->currentRow(), -1);

@@ -265,6 +265,44 @@ TEST(ShellState, ASavedTableOfTheLoadedRouteIsPutIntoUse)
     EXPECT_NEAR(lenientNumber(s.tables.yaosup(1, 15)), X1 + 1000, 1e-6);
 }
 
+// The equations table saved in its editor is loaded with the route at once;
+// one that is refused leaves the tables in use as they were.
+TEST(ShellState, ASavedEquationsTableOfTheLoadedRouteIsLoaded)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    const QString demo = QStringLiteral("演示线路");
+    ShellState s(dir.path());
+    s.startUp();
+    s.selected = 0;
+    s.xlok();
+    EXPECT_TRUE(s.tables.dl.empty());
+    s.choose();
+    s.selected = 0;
+    s.xledi();
+    auto save = [&](const char* back, const char* ahead) {
+        TableEditor e = TableEditor::open(dir.path(), demo, TableKind::Dl);
+        e.add();
+        e.Text1[1] = QString::fromUtf8(back);
+        e.Text1[2] = QString::fromUtf8(ahead);
+        e.ok();
+        e.bao(dir.path(), demo);
+    };
+    save("K1+500", "K1+450");
+    s.tableSaved();
+    ASSERT_EQ(s.tables.dl.equations().size(), 1u);
+    EXPECT_EQ(s.tables.dl.notation(1520), QStringLiteral("K01+470.000'"));
+
+    save("K1+400", "K1+300");   // row 2 before row 1's ahead station
+    try {
+        s.tableSaved();
+        ADD_FAILURE() << "no message";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("断链表第2行“断链前桩号”（K01+400.000）不在第1行的断链后桩号"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("计算仍使用保存前载入的参数"))) << e.what();
+    }
+    EXPECT_EQ(s.tables.dl.equations().size(), 1u);
+}
+
 TEST(ShellState, TheTableList)
 {
     AppDir dir(AppDir::Content::WithDemoRoute);
@@ -274,13 +312,17 @@ TEST(ShellState, TheTableList)
     EXPECT_TRUE(s.names.XLming.isEmpty());
     s.selected = 0;
     s.xledi();
-    EXPECT_EQ(s.List1, (QStringList{"平曲线参数", "竖曲线参数", "超高参数", "路基宽度与边坡参数"}));
+    EXPECT_EQ(s.List1, (QStringList{"平曲线参数", "竖曲线参数", "超高参数", "路基宽度与边坡参数", "断链表"}));
     EXPECT_TRUE(s.panels.Frame3);
     EXPECT_FALSE(s.panels.Frame2);
     EXPECT_EQ(s.names.XLlbp, QStringLiteral("演示线路.lbp"));
     EXPECT_FALSE(s.ediok().has_value());
     s.selected = 3;
     EXPECT_EQ(s.ediok(), TableKind::Lbp);
+    s.selected = 4;
+    EXPECT_EQ(s.ediok(), TableKind::Dl);
+    s.selected = 5;
+    EXPECT_FALSE(s.ediok().has_value());
     s.ediret();
     EXPECT_EQ(s.List1, QStringList{QStringLiteral("演示线路")});
     EXPECT_EQ(s.selected, -1);

@@ -30,7 +30,7 @@ AppDir::AppDir(Content content)
     root.mkpath(QStringLiteral("temp"));
     root.mkpath(QStringLiteral("线路参数"));
     root.mkpath(QStringLiteral("Picture"));
-    for (const char* name : {"ooo.dat", "sss.dat", "ccc.dat", "kkk.dat"})
+    for (const char* name : {"ooo.dat", "sss.dat", "ccc.dat", "kkk.dat", "ddd.dat"})
         QFile::copy(dataFile(QStringLiteral("temp/") + QLatin1String(name)),
                     file(QStringLiteral("temp/") + QLatin1String(name)));
     if (content == Content::WithDemoRoute) {
