@@ -85,6 +85,18 @@ void checkNumber(const QString& text, const char* argument)
         throw UserError(QStringLiteral("%1：“%2”不是数字。").arg(QLatin1String(argument), text));
 }
 
+
+// Equations typed into a route's 断链表 are loaded with it, but no command
+// maps stations through them yet: the surveyor is told, every time.
+void noteEquations(CliResult& result, const RouteTables& tables)
+{
+    if (tables.dl.empty())
+        return;
+    const QString note = QStringLiteral("线路有 %1 处断链：命令行目前仍按连续里程输入和输出桩号，尚未按断链换算。")
+                             .arg(tables.dl.equations().size());
+    result.err = result.err.isEmpty() ? note : note + u'\n' + result.err;
+}
+
 } // namespace
 
 QString cliUsage()
@@ -317,6 +329,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             } else {
                 saveMeasuredResults(appDir, s.jieguo, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
             }
+            noteEquations(result, s.tables);
             return result;
         }
         if (request.command == QStringLiteral("structure")) {
@@ -330,6 +343,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             } else {
                 saveStructureResults(appDir, s.jieguo, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
             }
+            noteEquations(result, s.tables);
             return result;
         }
         if (request.command == QStringLiteral("point")) {
@@ -360,6 +374,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
         } else {
             saveForwardResults(appDir, s.jieguo, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
         }
+        noteEquations(result, s.tables);
     } catch (const std::exception& e) {
         result.status = 1;
         result.out.clear();

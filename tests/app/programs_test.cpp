@@ -76,6 +76,27 @@ TEST(CommandLine, PointAndStakeWriteTheSavedText)
     EXPECT_TRUE(stake.out.contains(",K00+080.000  Y5.000\r\n"));
 }
 
+// A route whose 断链表 holds equations computes as before, and every
+// command says that its stations are not mapped through them yet.
+TEST(CommandLine, EquationsNotYetAppliedAreNamed)
+{
+    test::AppDir dir(test::AppDir::Content::WithDemoRoute);
+    const QByteArray before = cli({"--app-dir", dir.path(), "point", "演示线路", "3120"}).out;
+    QByteArray dl = dir.read("temp/ddd.dat");
+    dl += QString("1").leftJustified(14).toLatin1() + QString("3150").leftJustified(14).toLatin1() +
+          QString("3100").leftJustified(14).toLatin1() + "\r\n";
+    dir.write("线路参数/演示线路.dl", dl);
+    for (const QStringList& args : {QStringList{"point", "演示线路", "3120"},
+                                    QStringList{"stake", "演示线路", "3100", "3160", "20"},
+                                    QStringList{"structure", "演示线路", "3120", "75.3", "12", "12", "3", "3"},
+                                    QStringList{"locate", "演示线路", "--point", "3427000,512000,250"}}) {
+        const CliRun run = cli(QStringList{"--app-dir", dir.path()} + args);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("线路有 1 处断链"))) << args.join(' ').toStdString();
+    }
+    EXPECT_EQ(cli({"--app-dir", dir.path(), "point", "演示线路", "3120"}).out, before);
+}
+
 TEST(CommandLine, SavesAsTheSaveButtonDoes)
 {
     test::AppDir dir(test::AppDir::Content::WithDemoRoute);

@@ -3,6 +3,7 @@
 // whose check finds errors says how many.
 #include "check/route_check_view.h"
 #include "shell/form1.h"
+#include "text/fields.h"
 #include "text/gbk_file.h"
 
 #include "support/app_dir.h"
@@ -90,6 +91,21 @@ TEST(RouteCheckWindow, ARouteWithFindingsIsUsedAndSaysHowMany)
         QTest::mouseClick(v.save, Qt::LeftButton);
     });
     EXPECT_TRUE(dir.read("检查.xls").startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+}
+
+// Equations typed into 断链表 are kept with the route, but the screens do
+// not map stations through them yet: confirming the route says so.
+TEST(RouteCheckWindow, ARouteWithEquationsIsToldTheyAreNotAppliedYet)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    const QString caption = readGbkLines(dir.file("temp/ddd.dat")).value(0);
+    auto field = [](const QString& text) { return text.leftJustified(kFieldWidth, u' '); };
+    writeGbkLines(dir.file("线路参数/演示线路.dl"),
+                  {caption, field("1") + field("3150") + field("3100") + field("长链")});
+    ScreenWindow w(dir);
+    ASSERT_EQ(w.information.size(), 1);
+    EXPECT_TRUE(w.information[0].contains(QStringLiteral("断链表有 1 处断链"))) << w.information[0].toStdString();
+    EXPECT_TRUE(w.information[0].contains(QStringLiteral("尚未按断链换算")));
 }
 
 TEST(RouteCheckWindow, WithoutALoadedRouteItSaysSo)
