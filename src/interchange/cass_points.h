@@ -20,9 +20,6 @@
 
 namespace quarvane {
 
-// The file type of the dialogs and the command line.
-inline const QString kCassFilter = QStringLiteral("CASS(*.dat)");
-
 // True when the file's extension is .dat (in any case).
 bool isCassFile(const QString& path);
 

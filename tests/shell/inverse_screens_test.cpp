@@ -245,7 +245,7 @@ TEST(InverseScreens, CoordinateFileThroughTheOpenDialog)
 
 // The window's own open dialog: its title, file types, suffix and mode, and
 // the answer it gives.
-TEST(InverseScreens, TheOpenDialogAsksForAnExistingTextOrCsvFile)
+TEST(InverseScreens, TheOpenDialogAsksForAnExistingTextCsvOrCassFile)
 {
     AppDir dir(AppDir::Content::WithDemoRoute);
     Window w(dir);
