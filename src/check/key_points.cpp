@@ -1,6 +1,7 @@
 #include "check/key_points.h"
 
 #include "check/curve_elements.h"
+#include "interchange/cass_points.h"
 #include "geometry/key_stations.h"
 #include "geometry/zcx.h"
 #include "text/gbk_file.h"
@@ -161,7 +162,15 @@ void saveKeyPoints(const KeyPointTable& table, const SaveChoice& choice, const Q
 {
     if (choice.fileName.isEmpty())
         return;
-    if (saveOutputOfFilter(choice.filterIndex) == SaveOutput::Workbook)
+    if (saveOutputOfFilter(choice.filterIndex) == SaveOutput::Points) {
+        // The main points, named by station, their kind (ZH, HY ...) as code.
+        std::vector<CassPoint> points;
+        for (const KeyPointRecord& r : table)
+            for (const KeyPoint& p : r.points)
+                points.push_back({readableStation(stationNotation(p.station)), p.name, displayNumber(p.X),
+                                  displayNumber(p.Y), QString()});
+        writeCassPoints(choice.fileName, points);
+    } else if (saveOutputOfFilter(choice.filterIndex) == SaveOutput::Workbook)
         keyPointWorkbook(table, before).save(choice.fileName);
     else
         writeGbkLines(choice.fileName, keyPointTextLines(table, before));

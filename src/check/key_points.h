@@ -71,7 +71,7 @@ QStringList keyPointTextLines(const KeyPointTable& table, const QStringList& bef
 XlsWorkbook keyPointWorkbook(const KeyPointTable& table, const QStringList& before = {});
 
 // Saves to the chosen file: a workbook for filter 1 and 2, text for 3 and
-// 4 (the save dialog's types). Nothing when no file was chosen. Throws
+// 4, the main points as a CASS .dat for 5 (the save dialog's types). Nothing when no file was chosen. Throws
 // UserError naming the file when it cannot be written.
 void saveKeyPoints(const KeyPointTable& table, const SaveChoice& choice, const QStringList& before = {});
 

@@ -2,6 +2,7 @@
 
 #include "check/key_points.h"
 #include "check/route_check.h"
+#include "interchange/cass_points.h"
 #include "inverse/coordinate_file.h"
 #include "inverse/measured_point.h"
 #include "route/route_catalogue.h"
@@ -21,7 +22,10 @@
 namespace quarvane {
 namespace {
 
-const QStringList kTypes = {QStringLiteral("xls"), QStringLiteral("et"), QStringLiteral("txt"), QStringLiteral("csv")};
+// In the order of the save dialog's types: the index + 1 is the filter index.
+const QStringList kTypes = {QStringLiteral("xls"), QStringLiteral("et"), QStringLiteral("txt"), QStringLiteral("csv"),
+                            QStringLiteral("dat")};
+const QStringList kFormats = {QStringLiteral("cass"), QStringLiteral("xy")};
 
 struct Command {
     const char* name;
@@ -79,6 +83,12 @@ QByteArray textLines(const QStringList& lines)
     return out;
 }
 
+// The save dialog's answer the request stands for.
+SaveChoice saveChoice(const CliRequest& request)
+{
+    return SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1};
+}
+
 void checkNumber(const QString& text, const char* argument)
 {
     if (!fullNumber(text))
@@ -124,11 +134,15 @@ QString cliUsage()
         "      --keypoints 如同勾选“含主点”：范围内各曲线主点（ZH HY QZ YH HZ）按桩号插入，并算终点桩号。\n"
         "      例: quarvane-cli stake 演示线路 0 1000 20 --left 12.5 --right 12.5\n"
         "\n"
-        "  locate 线路 (--file 测点文件 | --point X,Y[,高程] ...)\n"
+        "  locate 线路 (--file 测点文件 [--format cass|xy] | --point X,Y[,高程] ...)\n"
         "      桩号反查：测点的桩号、偏距、设计高程、填挖高度、路基设计宽和放样偏差，\n"
         "      如同“坐标读取”（文件每行“点名,X,Y[,高程]”）或“坐标输入”的 计 算、确 定。\n"
+        "      扩展名为 .dat 的文件（或 --format cass）按 CASS 格式读：每行“点名,编码,Y,X[,高程]”，\n"
+        "      先东后北；--format xy 则不论扩展名按“点名,X,Y[,高程]”读。测点离线路很远而X、Y对调后\n"
+        "      都在线路附近时，在标准错误上提示坐标顺序可能弄反了。\n"
         "      读不了的行在标准错误上说明；至少读入一个点时退出状态为 0。\n"
         "      例: quarvane-cli locate 演示线路 --file 演示线路测点.txt\n"
+        "      例: quarvane-cli locate 演示线路 --file 全站仪.dat -o 反查.xls\n"
         "      例: quarvane-cli locate 演示线路 --point 3426599.27,509836.662,244.5\n"
         "\n"
         "  structure 线路 桩号 右夹角 左轴线长 右轴线长 宽度1 宽度2\n"
@@ -148,7 +162,11 @@ QString cliUsage()
         "\n"
         "  线路是线路目录中的线路名称，或线路参数文件的路径（不含扩展名，如 data/线路参数/演示线路）。\n"
         "  不给 -o 时，结果以“保 存”为 TEXT 时写出的文本（UTF-8）写到标准输出。\n"
-        "  -o 文件 [--type xls|et|txt|csv]  如同“保 存”那样保存到文件；不给 --type 时按扩展名。\n"
+        "  -o 文件 [--type xls|et|txt|csv|dat]  如同“保 存”那样保存到文件；不给 --type 时按扩展名。\n"
+        "      dat 为 CASS 点文件“点名,编码,Y,X,高程”：中桩名如 K1+234.500（编码 中桩），边桩名如\n"
+        "      K1+234.500Z12.5、K1+234.500Y12.5（左桩、右桩），测点保留文件中的点名，结构物点编码为点位，\n"
+        "      直曲表为各主点（编码 ZH、HY 等）；可直接导入 RTK 手簿或全站仪。\n"
+        "      例: quarvane-cli stake 演示线路 0 1000 20 --left 12.5 --right 12.5 -o 放样.dat\n"
         "\n"
         "退出状态: 0 成功，1 输入有误（不写任何文件），2 用法错误。\n");
 }
@@ -199,11 +217,14 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
             if (!value(point) || point.isEmpty())
                 return fail(QStringLiteral("--point 后面需要“X,Y”或“X,Y,高程”。"));
             r.points.append(point);
+        } else if (a == QStringLiteral("--format")) {
+            if (!value(r.format) || !kFormats.contains(r.format))
+                return fail(QStringLiteral("--format 只能是 cass 或 xy。"));
         } else if (a == QStringLiteral("--keypoints")) {
             r.keypoints = true;
         } else if (a == QStringLiteral("--type")) {
             if (!value(r.type) || !kTypes.contains(r.type))
-                return fail(QStringLiteral("--type 只能是 xls、et、txt 或 csv。"));
+                return fail(QStringLiteral("--type 只能是 xls、et、txt、csv 或 dat。"));
         } else if (a.startsWith(u'-') && a.size() > 1 && !fullNumber(a)) {
             return fail(QStringLiteral("不认识的选项“%1”。").arg(a));
         } else {
@@ -232,12 +253,14 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
             return fail(QStringLiteral("--file 和 --point 只用于 locate。"));
         if (locating && r.file.isEmpty() == r.points.isEmpty())
             return fail(QStringLiteral("locate 需要 --file 文件，或一个以上的 --point X,Y[,高程]（二者选一）。"));
+        if (!r.format.isEmpty() && r.file.isEmpty())
+            return fail(QStringLiteral("--format 只用于 locate --file。"));
         if (!r.type.isEmpty() && r.output.isEmpty())
             return fail(QStringLiteral("--type 要与 -o 一起使用。"));
         if (!r.output.isEmpty() && r.type.isEmpty()) {
             const QString suffix = QFileInfo(r.output).suffix().toLower();
             if (!kTypes.contains(suffix))
-                return fail(QStringLiteral("无法从文件名“%1”判断保存类型：请用 --type xls|et|txt|csv。").arg(r.output));
+                return fail(QStringLiteral("无法从文件名“%1”判断保存类型：请用 --type xls|et|txt|csv|dat。").arg(r.output));
             r.type = suffix;
         }
         return r;
@@ -282,7 +305,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             if (request.output.isEmpty())
                 result.out = textLines(keyPointTextLines(table));
             else
-                saveKeyPoints(table, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
+                saveKeyPoints(table, saveChoice(request));
             return result;
         }
         Session& s = freshSession();
@@ -303,8 +326,12 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             {
                 // The file's lines are let go before the results are written.
                 QStringList lines;
+                PointSplitter split = splitPointLine;
                 if (!request.file.isEmpty()) {
                     lines = readPointFile(request.file);
+                    if (request.format == QStringLiteral("cass")
+                        || (request.format.isEmpty() && isCassFile(request.file)))
+                        split = splitCassLine;
                 } else {
                     int k = 0;
                     for (const QString& point : request.points)
@@ -312,9 +339,10 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
                 }
                 MeasuredPoint screen;
                 InverseState state;
-                run = runCoordinateLines(lines, screen, w, state);
+                run = runCoordinateLines(lines, screen, w, state, split);
             }
-            if (!request.file.isEmpty() || !run.skipped.empty() || run.notRecorded > 0 || !run.outside.empty())
+            if (!request.file.isEmpty() || !run.skipped.empty() || run.notRecorded > 0 || !run.outside.empty()
+                || run.swappedFar > 0)
                 result.err = run.summary(int(run.skipped.size()));
             if (run.read == 0) {
                 result.status = 1;
@@ -326,8 +354,8 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
                     result.out += utf8.encode(line);
                     result.out += "\r\n";
                 });
-            } else {
-                saveMeasuredResults(appDir, s.jieguo, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
+            } else if (!saveAsCassPoints(s.jieguo, RecordedLayout::Measured, saveChoice(request))) {
+                saveMeasuredResults(appDir, s.jieguo, saveChoice(request));
             }
             noteEquations(result, s.tables);
             return result;
@@ -340,8 +368,8 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             screen.jiegouok(w);
             if (request.output.isEmpty()) {
                 result.out = textLines(structureTextExport(s.jieguo));
-            } else {
-                saveStructureResults(appDir, s.jieguo, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
+            } else if (!saveAsCassPoints(s.jieguo, RecordedLayout::Structure, saveChoice(request))) {
+                saveStructureResults(appDir, s.jieguo, saveChoice(request));
             }
             noteEquations(result, s.tables);
             return result;
@@ -371,8 +399,8 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
         }
         if (request.output.isEmpty()) {
             result.out = textLines(forwardTextExport(s.jieguo).lines);
-        } else {
-            saveForwardResults(appDir, s.jieguo, SaveChoice{request.output, int(kTypes.indexOf(request.type)) + 1});
+        } else if (!saveAsCassPoints(s.jieguo, RecordedLayout::Forward, saveChoice(request))) {
+            saveForwardResults(appDir, s.jieguo, saveChoice(request));
         }
         noteEquations(result, s.tables);
     } catch (const std::exception& e) {

@@ -16,8 +16,9 @@ struct CliRequest {
     QString left, right;     // --left, --right
     QString medianLeft, medianRight;   // --median L,R
     QString output;          // -o FILE
-    QString type;            // --type xls|et|txt|csv
+    QString type;            // --type xls|et|txt|csv|dat
     QString file;            // locate --file FILE
+    QString format;          // locate --format cass|xy: the file's layout, else by its extension
     QStringList points;      // locate --point X,Y[,H], in order
     bool keypoints = false;  // stake --keypoints: the key stations inside the run too
 };

@@ -8,6 +8,7 @@
 
 #include <QStringDecoder>
 
+#include <cmath>
 #include <optional>
 
 namespace quarvane {
@@ -21,6 +22,7 @@ PointLine splitPointLine(const QString& line)
         p.problem = QStringLiteral("分不出X和Y（至少要有“点名,X,Y”三项）");
         return p;
     }
+    p.name = line.left(first);
     p.X = line.mid(first + 1, second - first - 1);
     const QStringView rest = QStringView(line).mid(second + 1);
     const qsizetype third = rest.indexOf(u',');
@@ -45,6 +47,10 @@ PointLine splitPointLine(const QString& line)
 QString CoordinateRun::summary(int maxListed) const
 {
     QString text = QStringLiteral("读入%1个点。").arg(read);
+    if (swappedFar > 0)
+        text += QStringLiteral("\n%1个点离线路很远；若把X、Y对调，它们都在线路附近：文件的坐标顺序可能弄反了"
+                               "（本程序的测点文件为 点名,X,Y,高程；CASS .dat 为 点名,编码,Y,X,H）。")
+                    .arg(swappedFar);
     if (notRecorded > 0)
         text += QStringLiteral("\n结果表最多%1个点，其后的%2个点未记录。").arg(kResultRows).arg(notRecorded);
     if (!outside.empty()) {
@@ -114,8 +120,24 @@ QStringList decodePointLines(const QByteArray& bytes, const QString& shownName)
     return lines;
 }
 
+namespace {
+
+// True when the point (X north, Y east) lies near the route: its foot on
+// the centre line inside the route, its offset below kNearOffset.
+bool nearRoute(const QString& X, const QString& Y, RouteTables& tables, InverseState& state)
+{
+    try {
+        const StationOffset r = stationAndOffset(X, Y, QStringLiteral("0"), tables, state);
+        return std::abs(r.W) < kNearOffset && outsideRouteNote(tables, r.P).isEmpty();
+    } catch (const UserError&) {
+        return false;
+    }
+}
+
+} // namespace
+
 CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen, Workspace& w,
-                                 InverseState& state)
+                                 InverseState& state, PointSplitter split)
 {
     CoordinateRun run;
     run.lines = int(lines.size());
@@ -126,11 +148,14 @@ CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen
     int n = firstFreeRow(w.jieguo);
     w.list.List1.reserve(qsizetype(n) + lines.size());
     MeasuredPoint point = screen;
+    int farPoints = 0;
+    bool swappedNear = true;
+    InverseState swappedState;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line.isEmpty())
             continue;
-        const PointLine p = splitPointLine(line);
+        const PointLine p = split(line);
         if (!p.problem.isEmpty()) {
             run.skipped.push_back({int(i + 1), p.problem});
             continue;
@@ -142,19 +167,33 @@ CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen
         point.Text10[4] = p.X;
         point.Text10[5] = p.Y;
         point.Text10[12] = p.H;
+        // A far point is tried again with X and Y swapped, in a state of its
+        // own so the section row the file's points carry over stays theirs;
+        // one far point that is no nearer swapped ends the trying.
+        auto far = [&] {
+            ++farPoints;
+            if (swappedNear)
+                swappedNear = nearRoute(p.Y, p.X, w.tables, swappedState);
+        };
         try {
             point.compute(w.tables, state);
             point.record(w, n);
         } catch (const UserError& e) {
             run.skipped.push_back({int(i + 1), e.message()});
+            far();   // among them the points without a foot on the route
             continue;
         }
+        w.jieguo(n, 0) = p.name;
+        if (const auto offset = fullNumber(point.Text10[7]); !offset || std::abs(*offset) > kFarOffset)
+            far();
         screen = point;
         if (!point.notice.isEmpty())
             run.outside.push_back(n);
         ++n;
         ++run.read;
     }
+    if (farPoints > 0 && swappedNear)
+        run.swappedFar = farPoints;
     return run;
 }
 

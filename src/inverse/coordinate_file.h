@@ -14,6 +14,7 @@ namespace quarvane {
 
 // The X, Y and elevation texts of a point line, or why there are none.
 struct PointLine {
+    QString name;      // the point's name as the file gives it
     QString X, Y, H;   // H is "000" when the line ends after Y
     QString problem;   // empty when the line can be used
 };
@@ -23,6 +24,10 @@ struct PointLine {
 // fields are ignored. X and Y must be numbers, and so must the elevation
 // when it is given (blanks around a number are allowed).
 PointLine splitPointLine(const QString& line);
+
+// How a file's lines are split into points: splitPointLine for our own
+// "name,X,Y[,H]" files; other layouts bring their own.
+using PointSplitter = PointLine (*)(const QString& line);
 
 struct SkippedLine {
     int lineNumber;    // 1-based, counting every line of the file
@@ -35,6 +40,9 @@ struct CoordinateRun {
     int notRecorded = 0;                // good points past the 60000th
     std::vector<int> outside;           // numbers of the points whose foot lies outside the route
     QString extent;                     // the route's extent, as its two stations
+    // Points lying far from the route that would lie near it with X and Y
+    // swapped; set only when every far point would (see kFarOffset).
+    int swappedFar = 0;
     int lines = 0;
 
     // What the surveyor is told at the end.
@@ -49,10 +57,19 @@ QStringList readPointFile(const QString& path);
 // readPointFile; `shownName` is the file name its messages give.
 QStringList decodePointLines(const QByteArray& bytes, const QString& shownName);
 
+// A point is far from the route when its offset passes kFarOffset or it
+// has no foot on the centre line at all; near when its offset is below
+// kNearOffset and its foot lies inside the route (metres). A points file
+// whose X and Y were swapped puts every point hundreds of kilometres away,
+// while real stakes lie within a few hundred metres of the centre line.
+inline constexpr double kFarOffset = 1000;
+inline constexpr double kNearOffset = 200;
+
 // Computes and records every point of the lines into the screen's rows and
 // report, from the first free row on. The grid is left showing the last
-// point recorded.
+// point recorded. The point's name goes into column 0 of its row, which
+// the saved tables never show, so a points export can name it again.
 CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen, Workspace& w,
-                                 InverseState& state);
+                                 InverseState& state, PointSplitter split = splitPointLine);
 
 } // namespace quarvane

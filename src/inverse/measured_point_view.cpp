@@ -23,7 +23,11 @@ CellRole measuredRole(int index)
 
 } // namespace
 
-QStringList openFilters() { return {QStringLiteral("TEXT(*.txt)"), QStringLiteral("CSV(*.csv)")}; }
+// A .dat is read as CASS points (east before north) by its extension.
+QStringList openFilters()
+{
+    return {QStringLiteral("TEXT(*.txt)"), QStringLiteral("CSV(*.csv)"), QStringLiteral("CASS(*.dat)")};
+}
 
 QString askOpenFile(QWidget* parent)
 {

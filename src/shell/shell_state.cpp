@@ -1,5 +1,6 @@
 #include "shell/shell_state.h"
 
+#include "interchange/cass_points.h"
 #include "route/app_paths.h"
 #include "text/user_error.h"
 
@@ -169,7 +170,8 @@ void ShellState::cancel11() { closeForwardScreen(); }
 
 void ShellState::save11(const SaveChoice& choice)
 {
-    saveForwardResults(FilePosition, jieguo, choice);
+    if (!saveAsCassPoints(jieguo, RecordedLayout::Forward, choice))
+        saveForwardResults(FilePosition, jieguo, choice);
     saved();
     if (!choice.fileName.isEmpty() && saveOutputOfFilter(choice.filterIndex) == SaveOutput::Workbook)
         single.clearCells();
@@ -197,7 +199,8 @@ void ShellState::cancel12() { closeForwardScreen(); }
 
 void ShellState::savel2(const SaveChoice& choice)
 {
-    saveForwardResults(FilePosition, jieguo, choice);
+    if (!saveAsCassPoints(jieguo, RecordedLayout::Forward, choice))
+        saveForwardResults(FilePosition, jieguo, choice);
     saved();
 }
 
@@ -227,7 +230,8 @@ void ShellState::zhuangcancel()
 
 void ShellState::zhuangsavel(const SaveChoice& choice)
 {
-    saveMeasuredResults(FilePosition, jieguo, choice);
+    if (!saveAsCassPoints(jieguo, RecordedLayout::Measured, choice))
+        saveMeasuredResults(FilePosition, jieguo, choice);
     saved();
 }
 
@@ -241,7 +245,9 @@ QString ShellState::readCoordinateFile(const QString& path)
 {
     const QStringList lines = readPointFile(path);
     Workspace w = workspace();
-    const QString summary = runCoordinateLines(lines, measured, w, inverse).summary();
+    // A .dat holds CASS points, east before north.
+    const QString summary =
+        runCoordinateLines(lines, measured, w, inverse, isCassFile(path) ? splitCassLine : splitPointLine).summary();
     recorded();
     // The next point typed by hand starts in the X cell, its text selected.
     focusOn(Grid::Text10, 4);
@@ -273,7 +279,8 @@ void ShellState::jiegoucancel()
 
 void ShellState::jiegousavel(const SaveChoice& choice)
 {
-    saveStructureResults(FilePosition, jieguo, choice);
+    if (!saveAsCassPoints(jieguo, RecordedLayout::Structure, choice))
+        saveStructureResults(FilePosition, jieguo, choice);
     saved();
 }
 

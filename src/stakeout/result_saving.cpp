@@ -14,11 +14,13 @@ namespace quarvane {
 QStringList saveFilters()
 {
     return {QStringLiteral("EXCEL(*.xls)"), QStringLiteral("WPS(*.et)"), QStringLiteral("TEXT(*.txt)"),
-            QStringLiteral("CSV(*.csv)")};
+            QStringLiteral("CSV(*.csv)"), QStringLiteral("CASS(*.dat)")};
 }
 
 SaveOutput saveOutputOfFilter(int filterIndex)
 {
+    if (filterIndex == 5)
+        return SaveOutput::Points;
     return filterIndex == 3 || filterIndex == 4 ? SaveOutput::Text : SaveOutput::Workbook;
 }
 

@@ -20,12 +20,13 @@ namespace quarvane {
 class XlsWorkbook;
 
 // The save dialog's file types, in their order; the 1-based index of the
-// chosen one decides the output: 1 and 2 a workbook, 3 and 4 text.
+// chosen one decides the output: 1 and 2 a workbook, 3 and 4 text, 5 the
+// recorded points as CASS "点名,编码,Y,X,H" lines.
 QStringList saveFilters();
 inline const QString kSaveTitle = QStringLiteral("保存");
 inline const QString kSaveDefaultSuffix = QStringLiteral("xls");
 
-enum class SaveOutput { Workbook, Text };
+enum class SaveOutput { Workbook, Text, Points };
 SaveOutput saveOutputOfFilter(int filterIndex);
 
 // What the save dialog answered: an empty file name when nothing was chosen.

@@ -26,8 +26,9 @@ const QString& ResultsTable::operator()(int row, int column) const
 
 void ResultsTable::clear(int lastColumn)
 {
+    // Column 0 goes too: a screen may keep a point's name there.
     for (int row = 1; row <= usedRows_; ++row)
-        for (int column = 1; column <= lastColumn; ++column)
+        for (int column = 0; column <= lastColumn; ++column)
             cells_[index(row, column)].clear();
     // Columns beyond lastColumn keep their text, so their rows stay in use.
     bool rest = false;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The results table `jieguo`: 60001 rows by 11 columns of text (row 0 and
-// column 0 unused), shared by every computing screen. Each screen lays out
+// The results table `jieguo`: 60001 rows by 11 columns of text (row 0
+// unused; column 0 holds only the name a points file gave a measured
+// point, which no table or report shows), shared by every computing screen. Each screen lays out
 // its own rows; an empty first column of a group's first row marks the end
 // of the recorded data.
 
@@ -20,7 +21,7 @@ public:
     QString& operator()(int row, int column);
     const QString& operator()(int row, int column) const;
 
-    // Empties columns 1..lastColumn of rows 1..60000.
+    // Empties columns 0..lastColumn of rows 1..60000.
     void clear(int lastColumn);
 
     // Rows after this one are empty.

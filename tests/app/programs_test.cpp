@@ -235,6 +235,40 @@ TEST(CommandLine, LocateAndStructure)
     EXPECT_TRUE(bad.err.contains(QStringLiteral("右夹角"))) << bad.err.toStdString();
 }
 
+// CASS points: -o x.dat or --type dat saves them, locate reads a .dat by
+// its extension or --format cass, and names a file whose X and Y were
+// swapped.
+TEST(CommandLine, CassPoints)
+{
+    test::AppDir dir(test::AppDir::Content::WithDemoRoute);
+    const CliRun stake = cli({"--app-dir", dir.path(), "stake", "演示线路", "100", "300", "100", "--left", "12.5", "-o", dir.file("放样.dat")});
+    EXPECT_EQ(stake.status, 0) << stake.err.toStdString();
+    const QList<QByteArray> saved = dir.read("放样.dat").split('\n');
+    ASSERT_EQ(saved.size(), 5);   // two centres and their left stakes
+    EXPECT_TRUE(saved[1].startsWith(test::gbk(QStringLiteral("K0+100.000Z12.5,左桩,")))) << saved[1].toStdString();
+    const CliRun typed = cli({"--app-dir", dir.path(), "point", "演示线路", "1234.5", "-o", dir.file("p.txt"), "--type", "dat"});
+    EXPECT_EQ(typed.status, 0) << typed.err.toStdString();
+    EXPECT_TRUE(dir.read("p.txt").startsWith(test::gbk(QStringLiteral("K1+234.500,中桩,"))));
+
+    struct Case { QString file; QStringList extra; const char* says; };
+    dir.write("对调.txt", "A,509836.662,3426599.27\r\n");
+    const Case cases[] = {
+        {dir.file("放样.dat"), {}, "读入4个点"},
+        {dir.file("p.txt"), {"--format", "cass"}, "读入1个点"},
+        {dir.file("放样.dat"), {"--format", "xy"}, "跳过4行"},   // read as name,X,Y the code is no X
+        {dir.file("对调.txt"), {}, "坐标顺序可能弄反了"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = cli(QStringList{"--app-dir", dir.path(), "locate", "演示线路", "--file", c.file} + c.extra);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << c.file.toStdString() << run.err.toStdString();
+    }
+    const CliRun back = cli({"--app-dir", dir.path(), "locate", "演示线路", "--file", dir.file("放样.dat")});
+    EXPECT_EQ(back.out.count("\r\n"), 5);   // the caption line and the four points
+    EXPECT_EQ(cli({"--app-dir", dir.path(), "locate", "演示线路", "--point", "1,2", "--format", "cass"}).status, 2);
+    EXPECT_EQ(cli({"--app-dir", dir.path(), "locate", "演示线路", "--file", "f", "--format", "dat"}).status, 2);
+    EXPECT_TRUE(QString::fromUtf8(cli({"--help"}).out).contains(QStringLiteral("--format cass")));
+}
+
 // What the command line cannot hold or cannot write is a message and exit
 // status 1, at once: a FIFO, a device, a file far past the size of any
 // points file (512 MiB of real text: Qt's decoder once read it as no

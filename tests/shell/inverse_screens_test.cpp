@@ -245,7 +245,7 @@ TEST(InverseScreens, CoordinateFileThroughTheOpenDialog)
 
 // The window's own open dialog: its title, file types, suffix and mode, and
 // the answer it gives.
-TEST(InverseScreens, TheOpenDialogAsksForAnExistingTextOrCsvFile)
+TEST(InverseScreens, TheOpenDialogAsksForAnExistingTextCsvOrCassFile)
 {
     AppDir dir(AppDir::Content::WithDemoRoute);
     Window w(dir);
@@ -253,7 +253,7 @@ TEST(InverseScreens, TheOpenDialogAsksForAnExistingTextOrCsvFile)
     dir.write("测点.txt", "A1,1,2\r\n");
     test::answerNextFileDialog([](QFileDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("打开"));
-        EXPECT_EQ(d->nameFilters(), (QStringList{"TEXT(*.txt)", "CSV(*.csv)"}));
+        EXPECT_EQ(d->nameFilters(), (QStringList{"TEXT(*.txt)", "CSV(*.csv)", "CASS(*.dat)"}));
         EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(d->defaultSuffix(), QStringLiteral("txt"));

@@ -462,7 +462,8 @@ TEST(StakeScreens, TheSaveDialogAnswersTheFileAndItsType)
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     answerNextFileDialog([](QFileDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("保存"));
-        EXPECT_EQ(d->nameFilters(), saveFilters());
+        EXPECT_EQ(d->nameFilters(),
+                  (QStringList{"EXCEL(*.xls)", "WPS(*.et)", "TEXT(*.txt)", "CSV(*.csv)", "CASS(*.dat)"}));
         EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(d->defaultSuffix(), QStringLiteral("xls"));
         d->reject();
@@ -493,6 +494,19 @@ TEST(StakeScreens, TheSaveDialogAnswersTheFileAndItsType)
     const SaveChoice book = w.form.chooseSaveFile();
     EXPECT_EQ(book.fileName, dir.file("结果.xls"));
     EXPECT_EQ(book.filterIndex, 1);
+    // CASS points, the fifth type, are remembered as the others are.
+    for (int pass = 0; pass < 2; ++pass) {
+        answerNextFileDialog([&dir, pass](QFileDialog* d) {
+            if (pass == 0)
+                d->selectNameFilter(saveFilters()[4]);
+            EXPECT_EQ(d->selectedNameFilter(), pass == 0 ? saveFilters()[4] : QStringLiteral("CASS(*.dat)"));
+            typeFileName(d, dir.file("放样"));
+            static_cast<QDialog*>(d)->accept();
+        });
+        const SaveChoice points = w.form.chooseSaveFile();
+        EXPECT_EQ(points.fileName, dir.file("放样.dat"));
+        EXPECT_EQ(points.filterIndex, 5);
+    }
 }
 
 } // namespace
