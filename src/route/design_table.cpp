@@ -152,4 +152,26 @@ double DesignTable::packedDegrees(int row, int column) const
     return r.packedValue;
 }
 
+int tableRecordCount(const QStringList& lines, const QString& shownName, const QString& fileKind,
+                     const QString& tableName)
+{
+    if (lines.isEmpty())
+        throw UserError(QStringLiteral("文件“%1”没有标题行，不是%2。").arg(shownName, fileKind));
+    qsizetype records = lines.size() - 1;
+    while (records > 0 && lines[records].trimmed().isEmpty())
+        --records;
+    for (qsizetype k = 1; k < records; ++k)
+        if (lines[k].trimmed().isEmpty())
+            throw UserError(QStringLiteral("文件“%1”第%2行是空行，其后还有记录：%3不能在中间断开。请删除该空行。")
+                                .arg(shownName)
+                                .arg(k + 1)
+                                .arg(tableName));
+    if (records > kMaxRecords)
+        throw UserError(QStringLiteral("文件“%1”有%2条记录，超过%3条的上限。")
+                            .arg(shownName)
+                            .arg(records)
+                            .arg(kMaxRecords));
+    return int(records);
+}
+
 } // namespace quarvane

@@ -156,4 +156,13 @@ private:
     mutable DerivedSlot derived_;
 };
 
+// The number of records of a table file's lines (caption first): empty
+// lines after the last record are no records. Throws UserError naming the
+// file (`shownName`) when there is no caption line (`fileKind` says what
+// the file should have been, "线路参数文件"), an empty line between records
+// (it would cut `tableName`, "参数表", short where it stands) or more than
+// kMaxRecords records.
+int tableRecordCount(const QStringList& lines, const QString& shownName, const QString& fileKind,
+                     const QString& tableName);
+
 } // namespace quarvane

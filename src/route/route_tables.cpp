@@ -184,23 +184,7 @@ void checkStationOrder(const DesignTable& table)
 
 DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QString& shownName)
 {
-    if (lines.isEmpty())
-        throw UserError(QStringLiteral("文件“%1”没有标题行，不是线路参数文件。").arg(shownName));
-    // Empty lines after the last record are no records; an empty line
-    // between records would cut the table short where it stands.
-    qsizetype records = lines.size() - 1;
-    while (records > 0 && lines[records].trimmed().isEmpty())
-        --records;
-    for (qsizetype k = 1; k < records; ++k)
-        if (lines[k].trimmed().isEmpty())
-            throw UserError(QStringLiteral("文件“%1”第%2行是空行，其后还有记录：参数表不能在中间断开。请删除该空行。")
-                                .arg(shownName)
-                                .arg(k + 1));
-    if (records > kMaxRecords)
-        throw UserError(QStringLiteral("文件“%1”有%2条记录，超过%3条的上限。")
-                            .arg(shownName)
-                            .arg(records)
-                            .arg(kMaxRecords));
+    const int records = tableRecordCount(lines, shownName, QStringLiteral("线路参数文件"), QStringLiteral("参数表"));
     DesignTable table(kind);
     const int fields = table.fieldCount();
     for (int row = 1; row <= records; ++row) {

@@ -130,21 +130,7 @@ StationEquations StationEquations::fromEquations(std::vector<StationEquation> eq
 
 StationEquations StationEquations::fromTableLines(const QStringList& lines, const QString& shownName)
 {
-    if (lines.isEmpty())
-        throw UserError(QStringLiteral("文件“%1”没有标题行，不是断链表文件。").arg(shownName));
-    qsizetype records = lines.size() - 1;
-    while (records > 0 && lines[records].trimmed().isEmpty())
-        --records;
-    for (qsizetype k = 1; k < records; ++k)
-        if (lines[k].trimmed().isEmpty())
-            throw UserError(QStringLiteral("文件“%1”第%2行是空行，其后还有记录：断链表不能在中间断开。请删除该空行。")
-                                .arg(shownName)
-                                .arg(k + 1));
-    if (records > kMaxRecords)
-        throw UserError(QStringLiteral("文件“%1”有%2条记录，超过%3条的上限。")
-                            .arg(shownName)
-                            .arg(records)
-                            .arg(kMaxRecords));
+    const int records = tableRecordCount(lines, shownName, QStringLiteral("断链表文件"), QStringLiteral("断链表"));
     std::vector<StationEquation> equations;
     for (int row = 1; row <= records; ++row) {
         const QStringList fields = recordFields(lines[row], kEquationFieldCount);
