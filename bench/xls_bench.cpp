@@ -12,25 +12,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "demo_points.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace quarvane;
-
-QStringList pointLines(RouteTables& tables)
-{
-    QStringList lines;
-    lines.reserve(60000);
-    for (int k = 0; k < 60000; ++k) {
-        const double station = 50 + k * 0.11;
-        const double offset = (k % 9 - 4) * 7.5;
-        const ZcxResult z = ZCX(station, offset < 0 ? -offset : 0, offset > 0 ? offset : 0, tables.yaosup);
-        const double x = offset < 0 ? z.Xz : z.Xy, y = offset < 0 ? z.Yz : z.Yy;
-        lines.append(QStringLiteral("CD%1,%2,%3,%4").arg(k).arg(x, 0, 'f', 3).arg(y, 0, 'f', 3).arg(240.0 + k % 7, 0, 'f', 3));
-    }
-    return lines;
-}
 
 // The results table after 坐标读取 of 60000 points, filled once.
 struct Located {
@@ -38,7 +26,7 @@ struct Located {
     Located()
     {
         s.tables = loadRouteTables(QStringLiteral(QUARVANE_DATA_DIR), QStringLiteral("演示线路"));
-        const QStringList lines = pointLines(s.tables);
+        const QStringList lines = bench::demoPointLines(s.tables);
         Workspace w = s.workspace();
         MeasuredPoint screen;
         InverseState inverse;
