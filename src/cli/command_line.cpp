@@ -365,6 +365,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             for (int k = 0; k < 6; ++k)
                 screen.Text11[std::size_t(6 + k)] = request.operands[1 + k];
             screen.jiegoucomp(w);
+            result.err = screen.notice;
             screen.jiegouok(w);
             if (request.output.isEmpty()) {
                 result.out = textLines(structureTextExport(s.jieguo));

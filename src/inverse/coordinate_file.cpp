@@ -1,7 +1,7 @@
 #include "inverse/coordinate_file.h"
 
 #include "route/design_table.h"
-#include "stakeout/route_extent.h"
+#include "route/route_extent.h"
 #include "text/gbk_file.h"
 #include "text/number_text.h"
 #include "text/user_error.h"

@@ -1,7 +1,7 @@
 #include "inverse/measured_point.h"
 
 #include "stakeout/report.h"
-#include "stakeout/route_extent.h"
+#include "route/route_extent.h"
 #include "text/fields.h"
 #include "text/number_text.h"
 #include "text/station.h"

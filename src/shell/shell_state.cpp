@@ -258,6 +258,7 @@ void ShellState::jiegoucomp()
 {
     Workspace w = workspace();
     structure.jiegoucomp(w);
+    notice = structure.notice;
 }
 
 void ShellState::jiegouok()

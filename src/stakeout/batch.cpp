@@ -3,7 +3,7 @@
 #include "geometry/key_stations.h"
 #include "geometry/zcx.h"
 #include "stakeout/report.h"
-#include "stakeout/route_extent.h"
+#include "route/route_extent.h"
 #include "text/number_text.h"
 #include "text/user_error.h"
 

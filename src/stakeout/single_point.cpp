@@ -1,7 +1,7 @@
 #include "stakeout/single_point.h"
 
 #include "stakeout/report.h"
-#include "stakeout/route_extent.h"
+#include "route/route_extent.h"
 #include "text/user_error.h"
 
 namespace quarvane {

@@ -1,6 +1,7 @@
 #include "structure/structure_screen.h"
 
 #include "geometry/zcx.h"
+#include "route/route_extent.h"
 #include "stakeout/report.h"
 #include "structure/structure_points.h"
 #include "text/fields.h"
@@ -85,6 +86,7 @@ void StructureScreen::jiegoucomp(Workspace& w)
     Text11 = in;
     Text12 = g;
     computed_ = Computed{Text11, Text12, s.station};
+    notice = outsideRouteNote(w.tables, P);
 }
 
 void StructureScreen::jiegouok(Workspace& w)

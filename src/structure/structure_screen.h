@@ -29,6 +29,9 @@ class StructureScreen {
 public:
     StructureInputs Text11 = emptyStructureInputs();
     StructureGrid Text12 = emptyStructureGrid();
+    // What the last 计 算 has to tell beyond the grid: a station outside
+    // the route, computed from the end tangents extended.
+    QString notice;
 
     // 计 算: the seven points into the grid; empty skew, lengths and widths
     // become "0". Throws UserError (nothing changed) when no route is

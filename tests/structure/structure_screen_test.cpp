@@ -1,6 +1,7 @@
 // The structure screen: the seven points into the grid, blocks of eight rows
 // and report lines, and its text and workbook.
 #include "structure/structure_screen.h"
+#include "route/route_tables.h"
 #include "text/user_error.h"
 
 #include "support/app_dir.h"
@@ -53,6 +54,25 @@ TEST(StructureScreen, ComputesTheSevenPointsIntoTheGrid)
         EXPECT_EQ(s.Text12[std::size_t(c.cell + 1)].toStdString(), c.Y) << c.cell;
     }
     EXPECT_TRUE(f.List1.isEmpty());
+}
+
+// A structure past the demo route's last VIP is computed from the end
+// tangent and grade extended, and 计 算 says so; one on the route says
+// nothing.
+TEST(StructureScreen, AStationOutsideTheRouteIsNamed)
+{
+    StandaloneWorkspace demo;
+    demo.tables = loadRouteTables(QStringLiteral(QUARVANE_DATA_DIR), QStringLiteral("演示线路"));
+    Workspace w = demo.workspace();
+    StructureScreen s;
+    type(s, {"99999", "75.3", "12", "12", "3", "3"});
+    s.jiegoucomp(w);
+    EXPECT_FALSE(s.Text12[8].isEmpty());
+    EXPECT_TRUE(s.notice.contains(QStringLiteral("K99+999.000在线路范围K00+000.000～K06+830.000以外")))
+        << s.notice.toStdString();
+    type(s, {"2300", "75.3", "12", "12", "3", "3"});
+    s.jiegoucomp(w);
+    EXPECT_TRUE(s.notice.isEmpty()) << s.notice.toStdString();
 }
 
 TEST(StructureScreen, TwoStructuresMakeTwoBlocks)

@@ -1,4 +1,4 @@
-#include "stakeout/route_extent.h"
+#include "route/route_extent.h"
 
 #include "text/station.h"
 
