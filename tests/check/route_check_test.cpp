@@ -51,9 +51,9 @@ TEST(RouteCheck, TheDemoRouteHasNoFindings)
 // exact, so the check's series must agree with them to the millimetre.
 TEST(RouteCheck, ExactAlignmentsHaveNoFindings)
 {
-    using test::CurveSpec;
+    using test::CurveLayout;
     const test::Alignment route(3456000.0, 512000.0, 0.6, 350.0,
-                                std::vector<CurveSpec>{
+                                std::vector<CurveLayout>{
                                     {+1, 800, 420, 150, 150, 0, 0, 300},
                                     {-1, 600, 300, 120, 180, 0, 0, 250},
                                     {+1, 2000, 500, 0, 0, 0, 0, 400},

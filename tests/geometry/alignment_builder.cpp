@@ -52,7 +52,7 @@ QString packedAngle(double radians)
     return sign < 0 ? u'-' + text : text;
 }
 
-Alignment::Alignment(double x0, double y0, double az0, double straightBefore, std::vector<CurveSpec> curves)
+Alignment::Alignment(double x0, double y0, double az0, double straightBefore, std::vector<CurveLayout> curves)
 {
     ExactPoint p{x0, y0, az0};
     double station = 0;
@@ -62,7 +62,7 @@ Alignment::Alignment(double x0, double y0, double az0, double straightBefore, st
         station += length;
     };
     addPiece(straightBefore, 0, 0);
-    for (const CurveSpec& c : curves) {
+    for (const CurveLayout& c : curves) {
         const double ka = c.turn / c.R;
         const double k1s = c.R1Ls1 ? c.turn / c.R1Ls1 : 0.0;
         const double k2e = c.R2Ls2 ? c.turn / c.R2Ls2 : 0.0;

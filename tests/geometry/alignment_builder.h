@@ -11,7 +11,7 @@
 
 namespace quarvane::test {
 
-struct CurveSpec {
+struct CurveLayout {
     double turn;            // +1 right (towards +Y), -1 left
     double R;               // arc radius
     double q;               // arc length
@@ -30,7 +30,7 @@ class Alignment {
 public:
     // The route starts at station 0 at (x0, y0) with azimuth az0 (radians)
     // and runs `straightBefore` metres to the first curve.
-    Alignment(double x0, double y0, double az0, double straightBefore, std::vector<CurveSpec> curves);
+    Alignment(double x0, double y0, double az0, double straightBefore, std::vector<CurveLayout> curves);
 
     // The element table, as typed into the .pin editor.
     DesignTable table() const;

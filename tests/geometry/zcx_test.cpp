@@ -233,10 +233,10 @@ TEST(ZCX, AllSixHundredRowsAndAStationBeyondTheLast)
 // so position and azimuth are continuous across every key station.
 std::vector<test::Alignment> generatedAlignments()
 {
-    using test::CurveSpec;
+    using test::CurveLayout;
     std::vector<test::Alignment> routes;
     routes.emplace_back(3456000.0, 512000.0, 0.6, 350.0,
-                        std::vector<CurveSpec>{
+                        std::vector<CurveLayout>{
                             {+1, 800, 420, 150, 150, 0, 0, 300},           // symmetric full spirals
                             {-1, 600, 300, 120, 180, 0, 0, 250},           // asymmetric, left
                             {+1, 2000, 500, 0, 0, 0, 0, 400},              // arc only
@@ -246,7 +246,7 @@ std::vector<test::Alignment> generatedAlignments()
                             {-1, 700, 300, 0, 90, 0, 0, 600},              // ... straight into an arc of 700
                         });
     routes.emplace_back(100.0, -200.0, 4.0, 50.0,
-                        std::vector<CurveSpec>{
+                        std::vector<CurveLayout>{
                             {-1, 250, 100, 70, 70, 0, 0, 120},
                             {+1, 300, 50, 90, 40, 0, 0, 80},
                         });

@@ -124,13 +124,13 @@ private:
 // two feet lie within 1 mm of the same distance only the distances count.
 TEST(FootOfPerpendicular, FindsTheTrueFootOnTightCurves)
 {
-    using test::CurveSpec;
+    using test::CurveLayout;
     struct Route {
         const char* name;
-        std::vector<CurveSpec> curves;
+        std::vector<CurveLayout> curves;
     };
     auto pair = [](double R) {
-        return std::vector<CurveSpec>{{+1, R, 2 * R, R / 2, R / 2, 0, 0, 2 * R},
+        return std::vector<CurveLayout>{{+1, R, 2 * R, R / 2, R / 2, 0, 0, 2 * R},
                                       {-1, R, 1.5 * R, R / 2, R / 2, 0, 0, 2 * R}};
     };
     const Route routes[] = {
@@ -143,11 +143,11 @@ TEST(FootOfPerpendicular, FindsTheTrueFootOnTightCurves)
     };
     int compared = 0, ambiguous = 0, worstPasses = 0;
     double worstOnZcx = 0, worstOnClothoid = 0;
-    for (const Route& spec : routes) {
+    for (const Route& shape : routes) {
         double R = 0;
-        for (const CurveSpec& c : spec.curves)
+        for (const CurveLayout& c : shape.curves)
             R = std::max(R, c.R);
-        const test::Alignment route(3426000.0, 508000.0, 0.3, 2 * R, spec.curves);
+        const test::Alignment route(3426000.0, 508000.0, 0.3, 2 * R, shape.curves);
         DesignTable t = route.table();
         DesignTable zcxTable = t;
         const double from = -5 * R, to = route.endStation() + 5 * R;
@@ -163,8 +163,8 @@ TEST(FootOfPerpendicular, FindsTheTrueFootOnTightCurves)
             double station, f, R, turn;
         };
         std::vector<Case> cases;
-        for (std::size_t c = 0; c < spec.curves.size(); ++c) {
-            const CurveSpec& curve = spec.curves[c];
+        for (std::size_t c = 0; c < shape.curves.size(); ++c) {
+            const CurveLayout& curve = shape.curves[c];
             const double* k = &keys[4 * c];   // curve start, spiral to arc, arc to spiral, curve end
             for (double station : {(k[0] + k[1]) / 2, k[1] + 0.1 * (k[2] - k[1]), (k[1] + k[2]) / 2,
                                    k[1] + 0.9 * (k[2] - k[1]), (k[2] + k[3]) / 2})
@@ -173,7 +173,7 @@ TEST(FootOfPerpendicular, FindsTheTrueFootOnTightCurves)
         }
         // The loop's way out passes its way in: points a few metres off
         // every part of it, where the line comes back within reach.
-        if (spec.curves.size() == 1 && spec.curves[0].q > kPi * spec.curves[0].R)
+        if (shape.curves.size() == 1 && shape.curves[0].q > kPi * shape.curves[0].R)
             for (double station = 0; station < route.endStation(); station += 5)
                 for (double w : {-8.0, -3.0, 3.0, 8.0})
                     cases.push_back({station, w / R, R, 1});
@@ -184,7 +184,7 @@ TEST(FootOfPerpendicular, FindsTheTrueFootOnTightCurves)
             const double x = on.x - w * std::sin(on.azimuth), y = on.y + w * std::cos(on.azimuth);
             const FootOfPerpendicular r = footOfPerpendicular(x, y, t);
             const std::string where =
-                std::string(spec.name) + " station " + std::to_string(c.station) + " offset " + std::to_string(w);
+                std::string(shape.name) + " station " + std::to_string(c.station) + " offset " + std::to_string(w);
             EXPECT_LT(r.passes, kMaxProjectionPasses) << where;
             worstPasses = std::max(worstPasses, r.passes);
             const NearestFoot::Foot zcxFoot = onZcx.of(x, y), exact = onClothoid.of(x, y);

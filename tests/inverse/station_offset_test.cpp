@@ -120,9 +120,9 @@ TEST(StationOffset, RefusesWhatItCannotCompute)
 // w to 0.1 mm, on every kind of element, left and right.
 TEST(StationOffset, RoundTripsOnGeneratedAlignments)
 {
-    using test::CurveSpec;
+    using test::CurveLayout;
     const test::Alignment route(3456000.0, 512000.0, 0.6, 350.0,
-                                std::vector<CurveSpec>{
+                                std::vector<CurveLayout>{
                                     {+1, 800, 420, 150, 150, 0, 0, 300},
                                     {-1, 600, 300, 120, 180, 0, 0, 250},
                                     {+1, 1000, 200, 100, 0, 0, 0, 0},
