@@ -6,7 +6,6 @@
 #include "text/number_text.h"
 #include "text/user_error.h"
 
-#include <QStringDecoder>
 
 #include <cmath>
 #include <optional>
@@ -84,40 +83,10 @@ QStringList readPointFile(const QString& path)
     return decodePointLines(readFileWhole(path), shownPath(path));
 }
 
-namespace {
-
-// The text of a points file: GBK, unless it starts with the byte-order
-// mark of a Unicode encoding, as editors on Windows write "UTF-8" and
-// "Unicode" text. The mark itself is not part of the text.
-QString pointFileText(const QByteArray& bytes, const QString& shownName)
-{
-    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
-    if (!marked || *marked == QStringConverter::Latin1 || *marked == QStringConverter::System)
-        return decodeGbkText(bytes, shownName);
-    if (bytes.size() > kMaxReadBytes)
-        return decodeGbkText(bytes, shownName);   // refused for its size
-    QStringDecoder decoder(*marked);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        throw UserError(QStringLiteral("文件“%1”以%2的标记开头，内容却不是%2编码的文本。")
-                            .arg(shownName, QString::fromLatin1(QStringConverter::nameForEncoding(*marked))));
-    if (text.contains(QChar(0)))
-        throw UserError(QStringLiteral("文件“%1”不是文本文件。").arg(shownName));
-    return text;
-}
-
-} // namespace
 
 QStringList decodePointLines(const QByteArray& bytes, const QString& shownName)
 {
-    QString text = pointFileText(bytes, shownName);
-    // CR LF, a lone CR and a lone LF all end a line.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return decodeMarkedOrGbkLines(bytes, shownName);
 }
 
 namespace {

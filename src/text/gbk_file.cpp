@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+
 namespace quarvane {
 
 bool encodableInGbk(const QString& text)
@@ -126,16 +128,42 @@ QString decodeGbkText(const QByteArray& bytes, const QString& shownName)
     return text;
 }
 
-QStringList decodeGbkLines(const QByteArray& bytes, const QString& shownName)
+namespace {
+
+// The lines of a text: CR LF, LF and CR alone each end a line; the line end
+// after the last line makes no empty line.
+QStringList splitLines(QString text)
 {
-    QString text = decodeGbkText(bytes, shownName);
-    // CR LF, LF and CR alone each end a line.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+} // namespace
+
+QStringList decodeGbkLines(const QByteArray& bytes, const QString& shownName)
+{
+    return splitLines(decodeGbkText(bytes, shownName));
+}
+
+QStringList decodeMarkedOrGbkLines(const QByteArray& bytes, const QString& shownName)
+{
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (!marked || *marked == QStringConverter::Latin1 || *marked == QStringConverter::System)
+        return decodeGbkLines(bytes, shownName);
+    if (bytes.size() > kMaxReadBytes)
+        return decodeGbkLines(bytes, shownName);   // refused for its size
+    QStringDecoder decoder(*marked);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw UserError(QStringLiteral("文件“%1”以%2的标记开头，内容却不是%2编码的文本。")
+                            .arg(shownName, QString::fromLatin1(QStringConverter::nameForEncoding(*marked))));
+    if (text.contains(QChar(0)))
+        throw UserError(QStringLiteral("文件“%1”不是文本文件。").arg(shownName));
+    return splitLines(text);
 }
 
 void writeGbkLines(const QString& path, const QStringList& lines)

@@ -40,6 +40,13 @@ QString decodeGbkText(const QByteArray& bytes, const QString& shownName);
 // `shownName` is the file name its messages give.
 QStringList decodeGbkLines(const QByteArray& bytes, const QString& shownName);
 
+// The lines of text in memory that is GBK unless it starts with the
+// byte-order mark of a Unicode encoding (UTF-8, UTF-16, UTF-32), as editors
+// on Windows write "UTF-8" and "Unicode" text; the mark is not part of the
+// text. Lines as readGbkLines gives them. Throws UserError naming the file
+// when the text is not in the encoding it claims or holds a NUL.
+QStringList decodeMarkedOrGbkLines(const QByteArray& bytes, const QString& shownName);
+
 // Writes the lines, each followed by CR LF, in GBK, through a temporary file
 // renamed into place, so a failure leaves any earlier file whole. Throws
 // UserError naming the file and the reason.
