@@ -71,6 +71,25 @@ TEST(StationEquations, TypedStationsOnBothSidesOfAndInsideEachBreak)
         EXPECT_NEAR(eq.continuousOf(QString::fromUtf8(c.typed), QStringLiteral("桩号")), c.continuous, 1e-9) << c.typed;
 }
 
+// A published case with printed numbers: a shield tunnel's two lines, both
+// staked CK...+... to CK3+261.45 (typed here with the K alone) (geotechnical forum bbs.yantuchina.com,
+// thread 23037). The right line starts at CK1+525.069, has a short chain of
+// 527.745 m and is 1208.636 m long; the left line starts at CK1+524.798,
+// has a long chain of 14.302 m and a short chain of 536.530 m and is
+// 1214.424 m long. Where along the line the breaks lie is not printed; any
+// place between the ends gives the same length.
+TEST(StationEquations, PublishedTunnelLengthsWithChains)
+{
+    const auto length = [](std::vector<StationEquation> equations, const char* from, const char* to) {
+        const StationEquations eq = StationEquations::fromEquations(std::move(equations));
+        return eq.continuousOf(QString::fromUtf8(to), QStringLiteral("终点桩号"))
+               - eq.continuousOf(QString::fromUtf8(from), QStringLiteral("起点桩号"));
+    };
+    EXPECT_NEAR(length({{2000.0, 2527.745, {}, 1}}, "K1+525.069", "K3+261.450"), 1208.636, 1e-9);
+    EXPECT_NEAR(length({{1800.0, 1785.698, {}, 1}, {2200.0, 2736.530, {}, 2}}, "K1+524.798", "K3+261.45"),
+                1214.424, 1e-9);
+}
+
 TEST(StationEquations, ContinuousDistancesAreShownAsTheDocumentsPrintThem)
 {
     struct Case { double continuous; const char* shown; };
