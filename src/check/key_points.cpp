@@ -15,7 +15,7 @@
 
 namespace quarvane {
 
-KeyPointTable keyPointTable(const DesignTable& yaosup)
+KeyPointTable keyPointTable(const DesignTable& yaosup, const StationEquations& dl)
 {
     DesignTable t = yaosup;
     KeyPointTable out;
@@ -37,10 +37,11 @@ KeyPointTable keyPointTable(const DesignTable& yaosup)
         const double q = t.number(k, 11), Z = t.number(k, 13);
         r.L = r.Ls1 + q + r.Ls2;
         r.ipStation = Z + r.T1;
+        r.ipShown = dl.notation(r.ipStation);
 
         for (const KeyStation& key : curveKeyStations(t, k)) {
             const ZcxResult z = ZCX(key.station, 0, 0, t);
-            r.points.push_back({key.name, key.station, z.X, z.Y});
+            r.points.push_back({key.name, key.station, z.X, z.Y, dl.notation(key.station)});
         }
         const KeyPoint& qz = r.points[r.Ls1 > 0 ? 2 : 1];
         r.E = std::hypot(qz.X - r.X, qz.Y - r.Y);
@@ -75,7 +76,7 @@ QList<QStringList> keyPointRows(const KeyPointTable& table)
         QStringList row = {r.number,
                            displayNumber(r.X),
                            displayNumber(r.Y),
-                           stationNotation(r.ipStation),
+                           r.ipShown,
                            deflection,
                            plainNumber(r.R),
                            plainNumber(r.Ls1),
@@ -94,8 +95,8 @@ QList<QStringList> keyPointRows(const KeyPointTable& table)
                 : p.name == QLatin1String("YH")                                             ? 3
                                                                                              : 4;
             stations[column] = (column == 0 || column == 4) && (p.name == QLatin1String("ZY") || p.name == QLatin1String("YZ"))
-                ? p.name + u' ' + stationNotation(p.station)
-                : stationNotation(p.station);
+                ? p.name + u' ' + p.shown
+                : p.shown;
         }
         row += stations;
         row << (r.straight ? displayNumber(*r.straight) : QString())
@@ -116,7 +117,7 @@ QList<QStringList> keyCoordinateRows(const KeyPointTable& table)
     QList<QStringList> rows;
     for (const KeyPointRecord& r : table)
         for (const KeyPoint& p : r.points)
-            rows.append({r.number, p.name, stationNotation(p.station), displayNumber(p.X), displayNumber(p.Y)});
+            rows.append({r.number, p.name, p.shown, displayNumber(p.X), displayNumber(p.Y)});
     return rows;
 }
 
@@ -167,7 +168,7 @@ void saveKeyPoints(const KeyPointTable& table, const SaveChoice& choice, const Q
         std::vector<CassPoint> points;
         for (const KeyPointRecord& r : table)
             for (const KeyPoint& p : r.points)
-                points.push_back({readableStation(stationNotation(p.station)), p.name, displayNumber(p.X),
+                points.push_back({readableStation(p.shown), p.name, displayNumber(p.X),
                                   displayNumber(p.Y), QString()});
         writeCassPoints(choice.fileName, points);
     } else if (saveOutputOfFilter(choice.filterIndex) == SaveOutput::Workbook)

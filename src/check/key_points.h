@@ -15,6 +15,7 @@
 // the points the stakes are set out from.
 
 #include "route/design_table.h"
+#include "route/station_equations.h"
 #include "stakeout/result_saving.h"
 
 #include <QString>
@@ -28,8 +29,9 @@ class XlsWorkbook;
 
 struct KeyPoint {
     QString name;      // "ZH", "HY", "QZ", "YH", "HZ", "ZY", "YZ"
-    double station = 0;
+    double station = 0;    // continuous distance along the route
     double X = 0, Y = 0;
+    QString shown;         // the station as the documents print it
 };
 
 struct KeyPointRecord {
@@ -37,6 +39,7 @@ struct KeyPointRecord {
     QString number;                 // field 1 as typed
     double X = 0, Y = 0;            // the IP
     double ipStation = 0;           // curve start + T1
+    QString ipShown;                // ipStation as the documents print it
     double deflectionDegrees = 0;   // signed
     double R = 0, Ls1 = 0, Ls2 = 0, T1 = 0, T2 = 0;
     double L = 0;                   // Ls1 + arc + Ls2
@@ -51,8 +54,9 @@ using KeyPointTable = std::vector<KeyPointRecord>;
 
 // The key-point table of the horizontal table's records. Works on a copy:
 // the "0" texts `ZCX` writes into empty cells stay out of the caller's
-// table. Throws UserError as `ZCX` does.
-KeyPointTable keyPointTable(const DesignTable& yaosup);
+// table. Stations are shown through the route's station equations `dl`
+// (none: as they are). Throws UserError as `ZCX` does.
+KeyPointTable keyPointTable(const DesignTable& yaosup, const StationEquations& dl = StationEquations());
 
 // The captions of the 直曲表 and of the key-point coordinates, and the
 // rows as texts (stations in station notation, lengths and coordinates

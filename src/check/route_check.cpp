@@ -2,6 +2,9 @@
 
 #include "check/curve_elements.h"
 #include "geometry/angles.h"
+#include "geometry/key_stations.h"
+#include "text/station.h"
+#include "route/route_extent.h"
 #include "text/number_text.h"
 #include "text/sexagesimal.h"
 #include "text/user_error.h"
@@ -294,6 +297,44 @@ void checkLbp(const DesignTable& t, std::vector<Finding>& out)
     }
 }
 
+// The station equations against the horizontal curves and the route's
+// ends. The loader already refuses equations out of order or overlapping;
+// what is left is where each break lies. Designers keep breaks out of
+// transition curves, where the curvature changes along the stakes: a break
+// there is noted, since the documents may still put it there, and so is a
+// break outside the stretch the tables describe, which no stake reaches.
+void checkEquations(const RouteTables& tables, std::vector<Finding>& out)
+{
+    const StationEquations& dl = tables.dl;
+    if (dl.empty())
+        return;
+    constexpr int cBack = 2;
+    const std::optional<RouteExtent> extent = routeExtent(tables);
+    for (const StationEquation& e : dl.equations()) {
+        const double at = dl.continuous({e.back, false});
+        const QString typed = stationNotation(e.back);
+        auto note = [&](const QString& what) {
+            out.push_back({Finding::Severity::Note, TableKind::Dl, e.row, cBack, typed, QString(), what});
+        };
+        for (int k = 1; k <= tables.yaosup.records(); ++k) {
+            const std::vector<KeyStation> keys = curveKeyStations(tables.yaosup, k);
+            for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+                const bool spiral = keys[i].name == QLatin1String("ZH") || keys[i + 1].name == QLatin1String("HZ");
+                if (spiral && at > keys[i].station + kLengthTolerance && at < keys[i + 1].station - kLengthTolerance)
+                    note(QStringLiteral("断链 %1 位于第%2交点的缓和曲线内（%3 %4～%5 %6），请核对设计文件。")
+                             .arg(e.text())
+                             .arg(tables.yaosup(k, 1).trimmed().isEmpty() ? QString::number(k)
+                                                                          : tables.yaosup(k, 1).trimmed())
+                             .arg(keys[i].name, dl.notation(keys[i].station), keys[i + 1].name,
+                                  dl.notation(keys[i + 1].station)));
+            }
+        }
+        if (extent && !extent->contains(at))
+            note(QStringLiteral("断链 %1 在线路范围（%2～%3）之外，不影响任何桩。")
+                     .arg(e.text(), dl.notation(extent->first), dl.notation(extent->last)));
+    }
+}
+
 } // namespace
 
 QString findingText(const Finding& x)
@@ -349,6 +390,11 @@ std::vector<Finding> checkRoute(const RouteTables& tables)
     guarded(tables.yaosus, checkShu);
     guarded(tables.yaosuc, checkCho);
     guarded(tables.yaosul, checkLbp);
+    try {
+        checkEquations(tables, out);
+    } catch (const UserError& e) {
+        out.push_back({Finding::Severity::Error, TableKind::Pin, 0, 0, QString(), QString(), e.message()});
+    }
     return out;
 }
 

@@ -44,7 +44,7 @@ RouteCheckView::RouteCheckView(const RouteTables& tables, const QString& route, 
     setFont(songFont(10.5));
     findings_ = checkRoute(tables);
     try {
-        keyPoints_ = keyPointTable(tables.yaosup);
+        keyPoints_ = keyPointTable(tables.yaosup, tables.dl);
     } catch (const UserError& e) {
         keyPointError_ = e.message();
     }

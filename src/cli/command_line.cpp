@@ -301,7 +301,8 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             return result;
         }
         if (request.command == QStringLiteral("keypoints")) {
-            const KeyPointTable table = keyPointTable(loadRoute(appDir, request.operands[0]).yaosup);
+            const RouteTables tables = loadRoute(appDir, request.operands[0]);
+            const KeyPointTable table = keyPointTable(tables.yaosup, tables.dl);
             if (request.output.isEmpty())
                 result.out = textLines(keyPointTextLines(table));
             else

@@ -326,6 +326,46 @@ TEST(KeyPoints, ARouteTypedFromAPrintedTable)
     EXPECT_EQ(rows[0][18], QStringLiteral("0°00′00.00″"));
 }
 
+// The same printed route with station equations: a long chain of 20 m on
+// the first tangent (K0+100 = K0+080), a short chain of 2 m inside the
+// entry spiral (K0+370 = K0+372, at continuous 390), and one past the
+// route's end. The key-point table shows the stations as the documents
+// print them: after the first break 20 m less, after the second 18 m less.
+// The check notes the break in the spiral and the one outside the route,
+// and finds no error.
+TEST(KeyPoints, StationsAreShownThroughTheEquationsAndBreaksAreNoted)
+{
+    const QStringList lines = {
+        QStringLiteral("caption"),
+        recordLine({"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "1000", "1000"}),
+        recordLine({"2", "30", "100", "0", "500", "100", "500", "0", "184.181", "184.181", "161.799", "500", "315.819",
+                    "0", "1500", "1000"}),
+        recordLine({"3", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "893.437", "30", "1846.410",
+                    "1200"}),
+    };
+    RouteTables t;
+    t.yaosup = parseTableLines(lines, TableKind::Pin, QStringLiteral("直曲表.pin"));
+    t.dl = StationEquations::fromEquations({{100, 80, {}, 1}, {370, 372, {}, 2}, {1000, 1005, {}, 3}});
+
+    const QList<QStringList> rows = keyPointRows(keyPointTable(t.yaosup, t.dl));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1][3], QStringLiteral("K00+482.000"));   // the IP
+    EXPECT_EQ(rows[1].mid(12, 5), (QStringList{"K00+295.819", "K00+397.819", "K00+478.719", "K00+559.618",
+                                              "K00+659.618"}));
+
+    const std::vector<Finding> findings = checkRoute(t);
+    EXPECT_EQ(errorCount(findings), 0) << describe(findings);
+    ASSERT_EQ(findings.size(), 2u) << describe(findings);
+    EXPECT_EQ(findings[0].table, TableKind::Dl);
+    EXPECT_EQ(findings[0].row, 2);
+    EXPECT_EQ(findingText(findings[0]),
+              QStringLiteral("断链表第2行“断链前桩号”（提示）：断链 K00+370.000=K00+372.000 位于第2交点的缓和曲线内"
+                             "（ZH K00+295.819～HY K00+397.819），请核对设计文件。"));
+    EXPECT_EQ(findings[1].row, 3);
+    EXPECT_TRUE(findingText(findings[1]).contains(QStringLiteral("在线路范围（K00+000.000～K00+875.437）之外")))
+        << findingText(findings[1]).toStdString();
+}
+
 TEST(KeyPoints, SavedAsTextAndWorkbook)
 {
     RouteTables t = demoRoute();
