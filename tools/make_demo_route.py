@@ -87,8 +87,23 @@ KINDS = [  # extension, template file, captions
     (".lbp", "kkk.dat", LBP_CAPTIONS),
 ]
 assert [len(k[2]) for k in KINDS] == [16, 8, 9, 47]
-# The station equations table (.dl) is optional: only its template ships.
+# The station equations table (.dl) is optional: its template ships, and
+# the second demo route holds one equation of each kind.
 EQUATION_TEMPLATE = ("ddd.dat", ["序号", "断链前桩号", "断链后桩号", "备注"])
+
+# The second demo route: the same road, its stations re-joined after a
+# design change as the documents would print them. A long chain of 50 m on
+# the tangent between IP 2 and IP 3 (K2+900 = K2+850: K2+850 ... K2+900 are
+# staked twice) and a short chain of 70 m on the tangent between IP 5 and
+# IP 6 (K5+350 = K5+420: those stations do not exist). Both lie on straight
+# grades too. Its tables hold the same records with every station field
+# given as the documents print it.
+CHAIN_ROUTE_NAME = "演示线路断链"
+CHAIN_EQUATIONS = [  # back, ahead (displayed), remark
+    (Decimal(2900), Decimal(2850), "长链50m"),
+    (Decimal(5350), Decimal(5420), "短链70m"),
+]
+STATION_FIELDS = {".pin": [13], ".shu": [2], ".cho": [2, 4, 6, 8], ".lbp": [2, 3]}
 
 
 class CheckFailed(Exception):
@@ -706,6 +721,65 @@ def lbp_records(route_end):
     return rows
 
 
+def chain_breaks():
+    """(continuous distance of the break, offset continuous - displayed after it)."""
+    out, offset = [], Decimal(0)
+    for back, ahead, _ in CHAIN_EQUATIONS:
+        at = back + offset
+        offset += back - ahead
+        out.append((at, offset))
+    return out
+
+
+def chain_displayed(continuous):
+    """The displayed station of a continuous distance on the second demo route.
+    A table station must not fall on a long chain's repeated stretch (it
+    would need the prime) nor on a break itself."""
+    c = Decimal(continuous)
+    shown, offset = c, Decimal(0)
+    for (at, after), (back, ahead, _) in zip(chain_breaks(), CHAIN_EQUATIONS):
+        require(abs(c - at) > Q3, f"table station {c} on the break {back}={ahead}")
+        if c > at:
+            require(not (ahead < back and c - after <= back), f"table station {c} on a repeated stretch")
+            offset = after
+    return shown - offset
+
+
+def chain_continuous(displayed):
+    """Continuous distance of a displayed station, as the program reads a bare
+    one: on the first stretch of stations that holds it."""
+    d = Decimal(displayed)
+    offsets = [Decimal(0)] + [after for _, after in chain_breaks()]
+    n = len(CHAIN_EQUATIONS)
+    for j in range(n + 1):
+        lo = CHAIN_EQUATIONS[j - 1][1] if j > 0 else None
+        hi = CHAIN_EQUATIONS[j][0] if j < n else None
+        if (lo is None or d >= lo) and (hi is None or d <= hi):
+            return d + offsets[j]
+    raise CheckFailed(f"station {d} lies in a short chain's gap")
+
+
+def chain_records(records):
+    """The records of every table with their station fields as printed on the
+    route with chains; a field keeps its written decimals."""
+    out = {}
+    for ext, recs in records.items():
+        fields = STATION_FIELDS[ext]
+        out[ext] = []
+        for r in recs:
+            r = list(r)
+            for f in fields:
+                r[f - 1] = num_text(chain_displayed(Decimal(str(r[f - 1]).strip())))
+            out[ext].append(r)
+    return out
+
+
+def equation_lines():
+    return [caption_line(EQUATION_TEMPLATE[1])] + [
+        record_line([k, num_text(back), num_text(ahead), remark])
+        for k, (back, ahead, remark) in enumerate(CHAIN_EQUATIONS, start=1)]
+
+
 # ---------------------------------------------------------------------------
 # Writing
 
@@ -957,7 +1031,22 @@ def check_files(root, route_end, report):
     require(not recs, f"{template}: holds records")
     require(cap == caption_line(captions), f"{template}: caption line")
     with open(os.path.join(tdir, "XL.dat"), "rb") as f:
-        require(f.read() == (ROUTE_NAME + EOL).encode(ENCODING), "XL.dat content")
+        require(f.read() == (ROUTE_NAME + EOL + CHAIN_ROUTE_NAME + EOL).encode(ENCODING), "XL.dat content")
+    # The route with chains is the same road: every station field read back
+    # through its equations gives the first route's value.
+    for ext, template, captions in KINDS:
+        _, plain = read_table(os.path.join(rdir, ROUTE_NAME + ext), len(captions))
+        _, chained = read_table(os.path.join(rdir, CHAIN_ROUTE_NAME + ext), len(captions))
+        require(len(plain) == len(chained), f"{CHAIN_ROUTE_NAME}{ext}: record count")
+        for a, b in zip(plain, chained):
+            for j in range(len(captions)):
+                if j + 1 in STATION_FIELDS[ext]:
+                    require(Decimal(a[j]) == chain_continuous(Decimal(b[j])),
+                            f"{CHAIN_ROUTE_NAME}{ext}: station {b[j]} is not {a[j]}")
+                else:
+                    require(a[j] == b[j], f"{CHAIN_ROUTE_NAME}{ext}: field {j + 1} differs")
+    _, eq = read_table(os.path.join(rdir, CHAIN_ROUTE_NAME + ".dl"), len(EQUATION_TEMPLATE[1]))
+    require(len(eq) == len(CHAIN_EQUATIONS), f"{CHAIN_ROUTE_NAME}.dl: record count")
 
     rows = [PinRow(f) for f in tables[".pin"]]
     require(len(rows) >= 5, "fewer than five IPs")
@@ -1133,7 +1222,16 @@ def main():
         write_text(os.path.join(rdir, ROUTE_NAME + ext),
                    [cap] + [record_line(r) for r in records[ext]])
     write_text(os.path.join(tdir, EQUATION_TEMPLATE[0]), [caption_line(EQUATION_TEMPLATE[1])])
-    write_text(os.path.join(tdir, "XL.dat"), [ROUTE_NAME])
+    try:
+        chained = chain_records(records)
+    except CheckFailed as exc:
+        print(f"SELF-TEST FAILED: {exc}", file=sys.stderr)
+        return 1
+    for ext, template, captions in KINDS:
+        write_text(os.path.join(rdir, CHAIN_ROUTE_NAME + ext),
+                   [caption_line(captions)] + [record_line(r) for r in chained[ext]])
+    write_text(os.path.join(rdir, CHAIN_ROUTE_NAME + ".dl"), equation_lines())
+    write_text(os.path.join(tdir, "XL.dat"), [ROUTE_NAME, CHAIN_ROUTE_NAME])
 
     report = []
     try:

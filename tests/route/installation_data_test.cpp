@@ -33,7 +33,7 @@ TEST(InstallationData, TheDemoRouteIsCataloguedAndLoadsWithWholeRecords)
 {
     RouteCatalogue catalogue(QStringLiteral(QUARVANE_DATA_DIR));
     catalogue.read();
-    ASSERT_EQ(catalogue.entries(), QStringList{QStringLiteral("演示线路")});
+    ASSERT_EQ(catalogue.entries(), (QStringList{QStringLiteral("演示线路"), QStringLiteral("演示线路断链")}));
     const RouteTables t = loadRouteTables(QStringLiteral(QUARVANE_DATA_DIR), QStringLiteral("演示线路"));
     EXPECT_GE(t.yaosup.records(), 4);
     EXPECT_GE(t.yaosus.records(), 3);

@@ -34,11 +34,14 @@ AppDir::AppDir(Content content)
         QFile::copy(dataFile(QStringLiteral("temp/") + QLatin1String(name)),
                     file(QStringLiteral("temp/") + QLatin1String(name)));
     if (content == Content::WithDemoRoute) {
-        QFile::copy(dataFile(QStringLiteral("temp/XL.dat")), file(QStringLiteral("temp/XL.dat")));
+        // The first demo route alone, catalogued alone.
+        const QString demo = QStringLiteral("演示线路");
+        write(QStringLiteral("temp/XL.dat"), gbk(demo + QStringLiteral("\r\n")));
         QDirIterator it(dataFile(QStringLiteral("线路参数")), QDir::Files);
         while (it.hasNext()) {
             it.next();
-            QFile::copy(it.filePath(), file(QStringLiteral("线路参数/") + it.fileName()));
+            if (it.fileInfo().completeBaseName() == demo)
+                QFile::copy(it.filePath(), file(QStringLiteral("线路参数/") + it.fileName()));
         }
     }
 }

@@ -8,7 +8,8 @@ namespace quarvane::test {
 
 // A fresh application directory in a temporary folder: temp/, 线路参数/ and
 // Picture/, with the installation templates copied in (and, when asked, the
-// demo route and its catalogue).
+// demo route 演示线路 catalogued alone: the installation's second demo route,
+// with station equations, is left out so a test sees one route).
 class AppDir {
 public:
     enum class Content { Templates, WithDemoRoute, Empty };
