@@ -50,6 +50,17 @@ RouteTables loadRoute(const QString& appDir, const QString& route)
     throw UserError(QStringLiteral("ROUTE：找不到线路“%1”：它不在线路目录中，也不是线路参数文件的路径（不含扩展名）。").arg(shownText(route)));
 }
 
+// The route's tables for a command; with `continuous` the equations are
+// set aside once the tables hold continuous distance, so stations are typed
+// and printed as continuous distance.
+RouteTables loadRoute(const QString& appDir, const QString& route, bool continuous)
+{
+    RouteTables tables = loadRoute(appDir, route);
+    if (continuous)
+        tables.dl = StationEquations();
+    return tables;
+}
+
 // The forward screens' workspace, without a window.
 using Session = StandaloneWorkspace;
 
@@ -96,15 +107,15 @@ void checkNumber(const QString& text, const char* argument)
 }
 
 
-// Equations typed into a route's 断链表 are loaded with it, but no command
-// maps stations through them yet: the surveyor is told, every time.
-void noteEquations(CliResult& result, const RouteTables& tables)
+// A station operand: a number without equations (as ever), a displayed
+// station with them (station notation and the prime allowed; a station in
+// a short chain's gap refused naming the equation).
+void checkStation(const QString& text, const char* argument, const StationEquations& dl)
 {
-    if (tables.dl.empty())
-        return;
-    const QString note = QStringLiteral("线路有 %1 处断链：命令行目前仍按连续里程输入和输出桩号，尚未按断链换算。")
-                             .arg(tables.dl.equations().size());
-    result.err = result.err.isEmpty() ? note : note + u'\n' + result.err;
+    if (dl.empty())
+        checkNumber(text, argument);
+    else
+        dl.continuousOf(text, QLatin1String(argument));
 }
 
 } // namespace
@@ -118,6 +129,8 @@ QString cliUsage()
         "\n"
         "选项:\n"
         "  --app-dir 目录   应用目录（含 temp、线路参数），默认为程序所在目录\n"
+        "  --continuous     桩号按连续里程输入和输出，不按线路的断链表换算（用于与其他软件对照；\n"
+        "                   check 仍检查断链表）\n"
         "  -h, --help       显示本说明\n"
         "\n"
         "命令:\n"
@@ -161,6 +174,8 @@ QString cliUsage()
         "      例: quarvane-cli keypoints 演示线路 -o 直曲表.xls\n"
         "\n"
         "  线路是线路目录中的线路名称，或线路参数文件的路径（不含扩展名，如 data/线路参数/演示线路）。\n"
+        "  桩号可写作 3120.5 或 K3+120.500。线路有断链表时，桩号按设计文件上的桩号输入和输出：\n"
+        "  短链跳过的桩号不存在；长链重复段的第二次出现加“'”，如 K3+120.000'（不加为第一次出现）。\n"
         "  不给 -o 时，结果以“保 存”为 TEXT 时写出的文本（UTF-8）写到标准输出。\n"
         "  -o 文件 [--type xls|et|txt|csv|dat]  如同“保 存”那样保存到文件；不给 --type 时按扩展名。\n"
         "      dat 为 CASS 点文件“点名,编码,Y,X,高程”：中桩名如 K1+234.500（编码 中桩），边桩名如\n"
@@ -222,6 +237,8 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
                 return fail(QStringLiteral("--format 只能是 cass 或 xy。"));
         } else if (a == QStringLiteral("--keypoints")) {
             r.keypoints = true;
+        } else if (a == QStringLiteral("--continuous")) {
+            r.continuous = true;
         } else if (a == QStringLiteral("--type")) {
             if (!value(r.type) || !kTypes.contains(r.type))
                 return fail(QStringLiteral("--type 只能是 xls、et、txt、csv 或 dat。"));
@@ -301,7 +318,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             return result;
         }
         if (request.command == QStringLiteral("keypoints")) {
-            const RouteTables tables = loadRoute(appDir, request.operands[0]);
+            const RouteTables tables = loadRoute(appDir, request.operands[0], request.continuous);
             const KeyPointTable table = keyPointTable(tables.yaosup, tables.dl);
             if (request.output.isEmpty())
                 result.out = textLines(keyPointTextLines(table));
@@ -310,7 +327,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             return result;
         }
         Session& s = freshSession();
-        s.tables = loadRoute(appDir, request.operands[0]);
+        s.tables = loadRoute(appDir, request.operands[0], request.continuous);
         if (!request.medianLeft.isEmpty() || !request.medianRight.isEmpty()) {
             checkNumber(request.medianLeft, "--median");
             checkNumber(request.medianRight, "--median");
@@ -358,7 +375,6 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             } else if (!saveAsCassPoints(s.jieguo, RecordedLayout::Measured, saveChoice(request))) {
                 saveMeasuredResults(appDir, s.jieguo, saveChoice(request));
             }
-            noteEquations(result, s.tables);
             return result;
         }
         if (request.command == QStringLiteral("structure")) {
@@ -373,11 +389,10 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             } else if (!saveAsCassPoints(s.jieguo, RecordedLayout::Structure, saveChoice(request))) {
                 saveStructureResults(appDir, s.jieguo, saveChoice(request));
             }
-            noteEquations(result, s.tables);
             return result;
         }
         if (request.command == QStringLiteral("point")) {
-            checkNumber(request.operands[1], "STATION");
+            checkStation(request.operands[1], "STATION", s.tables.dl);
             SinglePoint single;
             single.Text1[6] = request.operands[1];
             single.Text1[14] = request.left;
@@ -386,8 +401,8 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             single.ok11(w);
             result.err = single.notice;
         } else {
-            checkNumber(request.operands[1], "FROM");
-            checkNumber(request.operands[2], "TO");
+            checkStation(request.operands[1], "FROM", s.tables.dl);
+            checkStation(request.operands[2], "TO", s.tables.dl);
             checkNumber(request.operands[3], "STEP");
             Batch batch;
             batch.Text4[5] = request.operands[1];
@@ -404,7 +419,6 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
         } else if (!saveAsCassPoints(s.jieguo, RecordedLayout::Forward, saveChoice(request))) {
             saveForwardResults(appDir, s.jieguo, saveChoice(request));
         }
-        noteEquations(result, s.tables);
     } catch (const std::exception& e) {
         result.status = 1;
         result.out.clear();

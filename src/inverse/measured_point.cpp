@@ -95,7 +95,13 @@ void MeasuredPoint::record(Workspace& w, int n) const
 {
     if (n > kResultRows)
         throw UserError(QStringLiteral("结果表已满：最多记录%1个点。请先保存结果，再重新打开本界面。").arg(kResultRows));
-    const auto station = fullNumber(Text10[6]);
+    // The station cell holds the displayed station (with its prime) when
+    // the route has equations, the continuous one otherwise.
+    std::optional<DisplayedStation> station;
+    if (!w.tables.dl.empty())
+        station = readDisplayedStation(Text10[6]);
+    else if (const std::optional<double> value = fullNumber(Text10[6]))
+        station = DisplayedStation{*value, false};
     if (!station)
         throw UserError(QStringLiteral("没有计算桩号：请先按“计 算”。"));
     std::array<QString, 11> row;
@@ -103,7 +109,7 @@ void MeasuredPoint::record(Workspace& w, int n) const
     row[2] = format000(Text10[4]);
     row[3] = format000(Text10[5]);
     row[4] = format000(Text10[12]);
-    row[5] = stationNotation(*station);
+    row[5] = displayedNotation(*station);
     for (int k = 0; k < 5; ++k)
         row[std::size_t(6 + k)] = format000(Text10[kResultCells[k]]);
     QString line;

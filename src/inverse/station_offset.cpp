@@ -75,7 +75,15 @@ StationOffset stationAndOffset(const QString& XmText, const QString& YmText, con
     out.W = W;
     const double station = round3(P);
     const double offset = round3(W);
-    out.station = plainNumber(station);
+    // The station of the foot as the documents print it: through the
+    // route's equations, with the prime on a long chain's second occurrence.
+    if (tables.dl.empty()) {
+        out.station = plainNumber(station);
+    } else {
+        DisplayedStation shown = tables.dl.displayed(P);
+        shown.station = round3(shown.station);
+        out.station = displayedCellText(shown);
+    }
     out.offset = plainNumber(offset);
     const int side = offset < 0 ? -1 : (offset > 0 ? 1 : 0);
 

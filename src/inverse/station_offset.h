@@ -26,14 +26,14 @@ struct InverseState {
 // section, or its side has no cross slope, the outputs that need them hold
 // a short Chinese note instead of a number (see noSection, noCrossSlope).
 struct StationOffset {
-    QString station;          // 计算桩号
+    QString station;          // 计算桩号, displayed ("3120.5'" on a long chain's second occurrence)
     QString offset;           // 偏距, negative left
     QString designElevation;  // 设计高程
     QString fillCut;          // 填挖高度, design minus measured
     QString subgradeWidth;    // 路基设计宽, negative left
     QString deviation;        // 放样偏差
 
-    double P = 0;             // station, unrounded
+    double P = 0;             // station, unrounded continuous distance
     double W = 0;             // offset, unrounded
     int passes = 0;           // projection passes of the search that found the foot
     bool inSection = true;

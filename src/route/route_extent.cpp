@@ -19,15 +19,20 @@ int lastRow(const DesignTable& table, int stationColumn)
 
 QString RouteExtent::text() const
 {
-    return stationNotation(first) + u'～' + stationNotation(last);
+    return (firstShown.isEmpty() ? stationNotation(first) : firstShown) + u'～'
+        + (lastShown.isEmpty() ? stationNotation(last) : lastShown);
 }
 
-std::optional<RouteExtent> routeExtent(const RouteTables& tables)
+namespace {
+
+std::optional<RouteExtent> extentOf(const RouteTables& tables)
 {
     const DesignTable& shu = tables.yaosus;
     if (shu.leadingNumber(1, 1) != 0) {
         const int last = lastRow(shu, 2);
-        const RouteExtent profile{shu.leadingNumber(1, 2), shu.leadingNumber(last, 2)};
+        RouteExtent profile;
+        profile.first = shu.leadingNumber(1, 2);
+        profile.last = shu.leadingNumber(last, 2);
         if (last > 1 && profile.first < profile.last)
             return profile;
     }
@@ -37,11 +42,25 @@ std::optional<RouteExtent> routeExtent(const RouteTables& tables)
         // Curve end: start + entry spiral + arc + exit spiral.
         const double end = pin.leadingNumber(last, 13) + pin.leadingNumber(last, 3) + pin.leadingNumber(last, 11)
             + pin.leadingNumber(last, 6);
-        const RouteExtent elements{pin.leadingNumber(1, 13), end};
+        RouteExtent elements;
+        elements.first = pin.leadingNumber(1, 13);
+        elements.last = end;
         if (elements.first < elements.last)
             return elements;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RouteExtent> routeExtent(const RouteTables& tables)
+{
+    std::optional<RouteExtent> extent = extentOf(tables);
+    if (extent && !tables.dl.empty()) {
+        extent->firstShown = tables.dl.notation(extent->first);
+        extent->lastShown = tables.dl.notation(extent->last);
+    }
+    return extent;
 }
 
 QString extrapolatedNote()
@@ -54,7 +73,7 @@ QString outsideRouteNote(const RouteTables& tables, double station)
     const std::optional<RouteExtent> extent = routeExtent(tables);
     if (!extent || extent->contains(station))
         return QString();
-    return QStringLiteral("桩号%1在线路范围%2以外，").arg(stationNotation(station), extent->text()) + extrapolatedNote();
+    return QStringLiteral("桩号%1在线路范围%2以外，").arg(tables.dl.notation(station), extent->text()) + extrapolatedNote();
 }
 
 } // namespace quarvane

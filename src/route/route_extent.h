@@ -18,6 +18,10 @@ struct RouteExtent {
     double first = 0;   // station where the route begins
     double last = 0;    // station where it ends
 
+    // The two ends as the documents print them (set by routeExtent from
+    // the route's equations; empty: their station notation).
+    QString firstShown, lastShown;
+
     bool contains(double station) const { return station >= first && station <= last; }
     // "K00+000.000～K06+830.000"
     QString text() const;
@@ -31,8 +35,9 @@ struct RouteExtent {
 // without either.
 std::optional<RouteExtent> routeExtent(const RouteTables& tables);
 
-// The sentence a screen shows after computing `station`: empty when it
-// lies within the route or nothing bounds the route.
+// The sentence a screen shows after computing `station` (continuous
+// distance; named as the documents print it): empty when it lies within
+// the route or nothing bounds the route.
 QString outsideRouteNote(const RouteTables& tables, double station);
 
 // What the screens add to say that results outside the route were carried

@@ -9,7 +9,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quarvane {
 
@@ -100,9 +102,9 @@ StationEquations readEquationFile(const QString& path)
     return StationEquations::fromTableLines(readGbkLines(path), shownPath(path));
 }
 
-DesignTable readTableFile(const QString& path, TableKind kind)
+DesignTable readTableFile(const QString& path, TableKind kind, const StationEquations& dl)
 {
-    return parseTableLines(readGbkLines(path), kind, shownPath(path));
+    return parseTableLines(readGbkLines(path), kind, shownPath(path), dl);
 }
 
 namespace {
@@ -135,24 +137,36 @@ double stationOf(const DesignTable& table, int row, int column)
     return table.kind() == TableKind::Lbp ? table.leadingNumber(row, column) : table.number(row, column);
 }
 
-void refuseOrder(const DesignTable& table, int row, int column)
+// A station of a record as a message names it: as the documents print it
+// when the route has equations (its cell holds continuous distance then).
+QString stationText(const DesignTable& table, int row, int column, const StationEquations& dl)
 {
+    const double station = stationOf(table, row, column);
+    return dl.empty() ? plainNumber(station) : dl.notation(station);
+}
+
+void refuseOrder(const DesignTable& table, int row, int column, const StationEquations& dl)
+{
+    const bool anyLong = std::any_of(dl.equations().begin(), dl.equations().end(),
+                                     [](const StationEquation& e) { return e.isLong(); });
     throw UserError(QStringLiteral("%1（%2）小于第%3行的（%4）：记录须按桩号从小到大排列。")
-                        .arg(table.cellName(row, column), plainNumber(stationOf(table, row, column)))
+                        .arg(table.cellName(row, column), stationText(table, row, column, dl))
                         .arg(row - 1)
-                        .arg(plainNumber(stationOf(table, row - 1, column))));
+                        .arg(stationText(table, row - 1, column, dl))
+                    + (anyLong ? QStringLiteral("长链重复段中第二次出现的桩号须加“'”，如K3+120.000'。") : QString()));
 }
 
 // Records follow in station order: the lookups walk a table from its first
 // row and stop at the first station beyond the one sought (a row whose
 // station reads 0 ends the horizontal and vertical tables), so a record
-// after a larger station is never reached.
-void checkStationOrder(const DesignTable& table)
+// after a larger station is never reached. With equations the order is
+// that of continuous distance, which the cells hold by then.
+void checkStationOrder(const DesignTable& table, const StationEquations& dl)
 {
     auto ascending = [&](int column, int lastRow) {
         for (int row = 2; row <= lastRow; ++row)
             if (stationOf(table, row, column) < stationOf(table, row - 1, column))
-                refuseOrder(table, row, column);
+                refuseOrder(table, row, column, dl);
     };
     switch (table.kind()) {
     case TableKind::Pin:
@@ -180,9 +194,63 @@ void checkStationOrder(const DesignTable& table)
     }
 }
 
+// The station columns of each table: the stations the design documents
+// print, which the equations map.
+std::vector<int> stationColumns(TableKind kind)
+{
+    switch (kind) {
+    case TableKind::Pin: return {13};
+    case TableKind::Shu: return {2};
+    case TableKind::Cho: return {2, 4, 6, 8};
+    case TableKind::Lbp: return {2, 3};
+    case TableKind::Dl: break;
+    }
+    return {};
+}
+
+// Replaces every station cell's displayed station by its continuous
+// distance, written so that it reads back as exactly that double. A cell
+// may hold station notation and the prime of a long chain's second
+// occurrence ("K3+120'"), as the screens accept; a bare station is the
+// first occurrence. An empty cell and a station of 0 stay: 0 ends a table.
+// A subgrade cell that holds no station is read by its leading number, as
+// the engine reads it.
+void toContinuous(DesignTable& table, const StationEquations& dl)
+{
+    for (int column : stationColumns(table.kind())) {
+        for (int row = 1; row <= table.records(); ++row) {
+            const QString text = table(row, column).trimmed();
+            if (text.isEmpty())
+                continue;
+            std::optional<DisplayedStation> station = readDisplayedStation(text);
+            if (!station && table.kind() == TableKind::Lbp)
+                station = DisplayedStation{table.leadingNumber(row, column), false};
+            if (!station)
+                throw UserError(QStringLiteral("%1“%2”不是桩号：应写作K3+120.000或3120，"
+                                               "长链重复段的第二次出现写作K3+120.000'。")
+                                    .arg(table.cellName(row, column), shownText(text)));
+            if (station->station == 0 && !station->repeated)
+                continue;
+            double continuous = 0;
+            try {
+                continuous = dl.continuous(*station);
+            } catch (const UserError& e) {
+                throw UserError(table.cellName(row, column) + QStringLiteral("：") + e.message());
+            }
+            table(row, column) = QString::fromStdString(shortestDecimal(continuous));
+        }
+    }
+}
+
 } // namespace
 
 DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QString& shownName)
+{
+    return parseTableLines(lines, kind, shownName, StationEquations());
+}
+
+DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QString& shownName,
+                            const StationEquations& dl)
 {
     const int records = tableRecordCount(lines, shownName, QStringLiteral("线路参数文件"), QStringLiteral("参数表"));
     DesignTable table(kind);
@@ -194,25 +262,27 @@ DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QStr
     }
     table.setRecords(int(records));
     checkMagnitudes(table);
-    checkStationOrder(table);
+    if (!dl.empty())
+        toContinuous(table, dl);
+    checkStationOrder(table, dl);
     return table;
 }
 
 RouteTables loadRouteTables(const QString& FilePosition, const QString& XLming)
 {
     RouteTables tables;
-    for (TableKind kind : kAllKinds)
-        tables.table(kind) = readTableFile(routeTableFile(FilePosition, XLming, kind), kind);
     tables.dl = readEquationFile(equationTableFile(FilePosition, XLming));
+    for (TableKind kind : kAllKinds)
+        tables.table(kind) = readTableFile(routeTableFile(FilePosition, XLming, kind), kind, tables.dl);
     return tables;
 }
 
 RouteTables loadRouteTablesAt(const QString& base)
 {
     RouteTables tables;
-    for (TableKind kind : kAllKinds)
-        tables.table(kind) = readTableFile(base + tableInfo(kind).extension, kind);
     tables.dl = readEquationFile(base + equationExtension());
+    for (TableKind kind : kAllKinds)
+        tables.table(kind) = readTableFile(base + tableInfo(kind).extension, kind, tables.dl);
     return tables;
 }
 

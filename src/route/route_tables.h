@@ -67,14 +67,27 @@ StationEquations readEquationFile(const QString& path);
 // more than 600 records; naming table, row and field when a value is too
 // large to compute with (above 1e10, or infinite) or a record's station is
 // smaller than the one before it (.pin field 13, .shu field 2, the start
-// stations of .cho and .lbp).
-DesignTable readTableFile(const QString& path, TableKind kind);
+// and end stations of .cho and .lbp).
+//
+// The tables hold stations as the design documents print them; the engine
+// works in continuous distance. With equations (`dl` not empty) every
+// station cell is converted once, here: its displayed station (a number,
+// or station notation; the prime ' marks a long chain's second occurrence,
+// a bare station is the first) is replaced by its continuous distance, and
+// the order is checked in continuous distance. A station inside a short
+// chain's gap, or one that is no station, is refused naming the cell and
+// the equation. The files and the editors keep what was typed. Without
+// equations the cells stay exactly as read.
+DesignTable readTableFile(const QString& path, TableKind kind, const StationEquations& dl = {});
 
 // The table of a file's lines already read, by the rules of readTableFile;
 // `shownName` is the file name its messages give.
 DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QString& shownName);
+DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QString& shownName,
+                            const StationEquations& dl);
 
-// Loads the route's four files and its equations table when there is one.
+// Loads the route's equations table when there is one, then its four files
+// with their stations in continuous distance (readTableFile).
 // All or nothing: the result is returned only when every file was read, so a
 // caller that assigns it keeps its previous tables on any error.
 RouteTables loadRouteTables(const QString& FilePosition, const QString& XLming);

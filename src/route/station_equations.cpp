@@ -81,6 +81,14 @@ QString displayedNotation(const DisplayedStation& station)
     return text;
 }
 
+QString displayedCellText(const DisplayedStation& station)
+{
+    QString text = plainNumber(station.station);
+    if (station.repeated)
+        text += QChar(kRepeatMark);
+    return text;
+}
+
 QString StationEquation::text() const
 {
     return stationNotation(back) + u'=' + stationNotation(ahead);

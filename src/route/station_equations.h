@@ -94,6 +94,11 @@ std::optional<DisplayedStation> readDisplayedStation(QStringView text);
 // "K03+120.000'".
 QString displayedNotation(const DisplayedStation& station);
 
+// A displayed station as a result cell shows it: the number in plain
+// decimal (plainNumber; the caller rounds it as its cell rounds), the prime
+// after it when repeated: "3120.5'". readDisplayedStation reads it back.
+QString displayedCellText(const DisplayedStation& station);
+
 struct StationEquation {
     double back = 0;    // 断链前桩号, displayed metres
     double ahead = 0;   // 断链后桩号, displayed metres

@@ -643,14 +643,6 @@ void Form1::tellFindings()
                                    "请在“工具”→“线路检查”中查看，并与设计文件核对。")
                         .arg(state_.loadedRoute)
                         .arg(errors));
-    // The equations are kept with the route, but no screen maps its
-    // stations through them yet: a surveyor who typed them must not believe
-    // the stations shown are the documents' stations.
-    if (const std::size_t n = state_.tables.dl.equations().size(); n > 0)
-        told.append(QStringLiteral("线路“%1”的断链表有 %2 处断链。注意：各计算界面和命令行目前仍按连续里程输入和显示桩号，"
-                                   "尚未按断链换算。")
-                        .arg(state_.loadedRoute)
-                        .arg(n));
     if (!told.isEmpty())
         showInformation(told.join(QStringLiteral("\n\n")));
 }

@@ -37,6 +37,18 @@ public:
     // the run would pass `limit` stations (saying how many it would have).
     static std::vector<QString> runStations(double A1, double A2, double A3, int limit);
 
+    // The stations of a run over a route with equations, each as the text
+    // its grid cell shows (displayed station, plain decimal, the prime for
+    // a long chain's second occurrence), in the order of the road. `start`
+    // is the displayed start station; c1 and c2 the continuous distances of
+    // start and end; `keys` the key stations (continuous) merged in as
+    // withKeyStations merges them, with the end, when `withKeys`. The
+    // interval grid is kept in displayed stations across the breaks (see
+    // the .cpp). Throws UserError as runStations.
+    static std::vector<QString> displayedRunStations(const StationEquations& dl, double start, double c1, double c2,
+                                                     double A3, const std::vector<double>& keys, bool withKeys,
+                                                     int limit);
+
     // 计 算: the run. `jieguo` is emptied and filled with the run; the report
     // lines are appended to what the list holds. All or nothing: an input
     // that is not a number, a run too long for the results table or the

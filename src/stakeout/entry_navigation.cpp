@@ -1,5 +1,6 @@
 #include "stakeout/entry_navigation.h"
 
+#include "route/station_equations.h"
 #include "text/number_text.h"
 
 #include <vector>
@@ -115,10 +116,20 @@ std::optional<FocusTarget> cellAtFault(const QString& button, const std::functio
     for (const Reads& r : reads) {
         if (button != QLatin1String(r.button))
             continue;
+        // A station cell may hold a displayed station ("K3+120'") that a
+        // route with equations reads: such text is at fault only when the
+        // message quotes it.
+        auto stationCell = [](const FocusTarget& c) {
+            return (c.grid == Grid::Text1 && c.index == 6) || (c.grid == Grid::Text4 && (c.index == 5 || c.index == 6))
+                || (c.grid == Grid::Text5 && c.index == 6) || (c.grid == Grid::Text11 && c.index == 6);
+        };
         for (const FocusTarget& c : r.cells) {
             const QString text = textOf(c);
-            if (!text.trimmed().isEmpty() && !fullNumber(text))
-                return c;
+            if (text.trimmed().isEmpty() || fullNumber(text))
+                continue;
+            if (stationCell(c) && readDisplayedStation(text) && !message.contains(text.trimmed()))
+                continue;
+            return c;
         }
         // A batch run refused for its interval or its number of stations.
         if (button == QLatin1String("comp2") &&

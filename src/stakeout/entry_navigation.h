@@ -35,7 +35,9 @@ std::optional<FocusTarget> handOver(Grid grid, int index);
 std::optional<FocusTarget> keyMove(Grid grid, int index, NavKey key, bool batchShown);
 
 // Where the focus goes after a button refused the input with `message`: the
-// first cell the button reads that holds text that is not a number, else
+// first cell the button reads that holds text that is not a number (a
+// station cell's displayed station counts as one unless the message quotes
+// it), else
 // the cell the refusal is about (the station, or the batch interval). None
 // for a button that reads no cell (save, cancel).
 std::optional<FocusTarget> cellAtFault(const QString& button, const std::function<QString(const FocusTarget&)>& textOf,

@@ -50,11 +50,20 @@ void requireRouteTables(const RouteTables& tables)
         throw UserError(QStringLiteral("没有载入线路参数：请先在“选择线路”中选中线路并按“确定”。"));
 }
 
+double typedStation(const QString& cell, const QString& what, const StationEquations& dl)
+{
+    if (dl.empty())
+        return engineNumber(cell, what);
+    if (cell.trimmed().isEmpty())
+        return dl.continuous(DisplayedStation{});
+    return dl.continuousOf(cell, what);
+}
+
 StakeInputs readStakeInputs(const QString& station, const QString& left, const QString& right,
-                            const MedianGrid& Text13)
+                            const MedianGrid& Text13, const StationEquations& dl)
 {
     StakeInputs in;
-    in.P = engineNumber(station, QStringLiteral("桩号"));
+    in.P = typedStation(station, QStringLiteral("桩号"), dl);
     in.Dz = engineNumber(left, QStringLiteral("左边距"));
     in.Dy = engineNumber(right, QStringLiteral("右边距"));
     in.Dzf = engineNumber(Text13[1], QStringLiteral("左侧中分带宽度"));
@@ -178,8 +187,12 @@ void recordStation(Workspace& w, const StakeGrid& stored, const StakeGrid& shown
     fitReport(w.list);
 }
 
-QString stationCellNotation(const QString& stationCell)
+QString stationCellNotation(const QString& stationCell, const StationEquations& dl)
 {
+    if (!dl.empty()) {
+        if (const std::optional<DisplayedStation> typed = readDisplayedStation(stationCell))
+            return displayedNotation(*typed);
+    }
     const auto value = fullNumber(stationCell);
     if (!value)
         throw UserError(stationCell.trimmed().isEmpty() ? QStringLiteral("桩号为空：请先输入桩号并计算。")

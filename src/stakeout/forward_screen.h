@@ -72,13 +72,22 @@ bool tableLoaded(const DesignTable& table);
 // loaded: there would be nothing to compute.
 void requireRouteTables(const RouteTables& tables);
 
+// The continuous distance of a typed station cell, `what` naming the cell.
+// Without equations the cell is read as the engine always read it (empty
+// is 0, other text must be a number); with them it is a displayed station
+// (StationEquations::continuousOf: a number or station notation, the prime
+// for a long chain's second occurrence; empty is station 0), and a station
+// in a short chain's gap is refused naming the equation.
+double typedStation(const QString& cell, const QString& what, const StationEquations& dl);
+
 // The numbers a station is computed from, read from their cells: an empty
-// cell is 0, other text must be a number (UserError naming the cell).
+// cell is 0, other text must be a number (UserError naming the cell); the
+// station is a typed station (typedStation), P its continuous distance.
 struct StakeInputs {
     double P = 0, Dz = 0, Dy = 0, Dzf = 0, Dyf = 0;
 };
 StakeInputs readStakeInputs(const QString& station, const QString& left, const QString& right,
-                            const MedianGrid& Text13);
+                            const MedianGrid& Text13, const StationEquations& dl);
 
 // Computes the stakes at the inputs' station into the grid: coordinates
 // when the horizontal table is loaded, elevations when the vertical table
@@ -102,8 +111,10 @@ QStringList stakeReportLines(const StakeGrid& grid, const QString& Khao, int fir
 // the report is full or a field does not fit its column.
 void recordStation(Workspace& w, const StakeGrid& stored, const StakeGrid& shown, const QString& Khao);
 
-// The station notation of the number in a station cell; UserError when the
-// cell holds no number.
-QString stationCellNotation(const QString& stationCell);
+// The station notation of a station cell as the report and the saved
+// files show it: the station as typed (with the prime when it carries one)
+// when the route has equations, else the number the cell holds. UserError
+// when the cell holds no station.
+QString stationCellNotation(const QString& stationCell, const StationEquations& dl);
 
 } // namespace quarvane

@@ -10,7 +10,7 @@ namespace quarvane {
 void SinglePoint::comp1(Workspace& w)
 {
     requireRouteTables(w.tables);
-    const StakeInputs in = readStakeInputs(Text1[6], Text1[14], Text1[20], w.Text13);
+    const StakeInputs in = readStakeInputs(Text1[6], Text1[14], Text1[20], w.Text13, w.tables.dl);
     StakeGrid grid = Text1;
     for (std::size_t cell : {6u, 14u, 20u})
         if (grid[cell].isEmpty())
@@ -42,7 +42,7 @@ void SinglePoint::ok11(Workspace& w)
             throw UserError(QStringLiteral("桩号为空：请先输入桩号并计算。"));
         next.comp1(w);
     }
-    const QString Khao = stationCellNotation(next.Text1[6].trimmed());
+    const QString Khao = stationCellNotation(next.Text1[6].trimmed(), w.tables.dl);
     recordStation(w, next.Text1, next.Text1, Khao);
     *this = next;
     clearCells();

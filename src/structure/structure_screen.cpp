@@ -58,7 +58,8 @@ void StructureScreen::jiegoucomp(Workspace& w)
     if (!tableLoaded(w.tables.yaosup))
         throw UserError(QStringLiteral("没有载入平曲线参数：请先在“选择线路”中选中线路并按“确定”。"));
     StructureInputs in = Text11;
-    const double P = engineNumber(in[6], QStringLiteral("桩号"));
+    const StationEquations& dl = w.tables.dl;
+    const double P = typedStation(in[6], QStringLiteral("桩号"), dl);
     double values[6] = {};
     for (int k = 7; k <= 11; ++k) {
         if (in[std::size_t(k)].isEmpty())
@@ -68,7 +69,11 @@ void StructureScreen::jiegoucomp(Workspace& w)
     const StructurePoints s = structurePoints(P, values[1], values[2], values[3], values[4], values[5], w.tables.yaosup);
 
     StructureGrid g = Text12;
-    g[5] = plainNumber(s.station);
+    // With equations the station is shown as typed (a displayed station,
+    // with its prime); the point it names is s.station.
+    const std::optional<DisplayedStation> typed = readDisplayedStation(in[6]);
+    g[5] = dl.empty() ? plainNumber(s.station)
+                      : displayedCellText(typed ? *typed : dl.displayed(s.station));
     g[7] = QStringLiteral("B=") + in[7];
     g[12] = QStringLiteral("Lz=") + in[8];
     g[17] = g[32] = QStringLiteral("Dh=") + in[10];
@@ -113,9 +118,10 @@ void StructureScreen::jiegouok(Workspace& w)
         throw UserError(QStringLiteral("结果表已满：最多记录%1个结构物。请先保存结果，再重新打开本界面。").arg(kResultRows / 8));
     // The station cell of station 0 is shown empty: the computed station
     // stands behind it.
-    // The station cell of station 0 is shown empty: the computed station
-    // stands behind it.
-    const QString Khao = stationNotation(fullNumber(Text12[5]).value_or(computed_->station));
+    const StationEquations& dl = w.tables.dl;
+    const std::optional<DisplayedStation> shown = readDisplayedStation(Text12[5]);
+    const QString Khao = dl.empty() ? stationNotation(fullNumber(Text12[5]).value_or(computed_->station))
+                                    : shown ? displayedNotation(*shown) : dl.notation(computed_->station);
 
     QStringList lines;
     lines.append(structureField(QString::number(n)) + structureField(Khao) + structureField(Text12[6])

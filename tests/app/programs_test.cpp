@@ -1,4 +1,5 @@
 #include "support/app_dir.h"
+#include "support/chained_route.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -76,25 +77,49 @@ TEST(CommandLine, PointAndStakeWriteTheSavedText)
     EXPECT_TRUE(stake.out.contains(",K00+080.000  Y5.000\r\n"));
 }
 
-// A route whose 断链表 holds equations computes as before, and every
-// command says that its stations are not mapped through them yet.
-TEST(CommandLine, EquationsNotYetAppliedAreNamed)
+// On a route with equations every command takes and prints the stations
+// of the design documents; --continuous takes and prints continuous
+// distance, and then gives, byte for byte, what the same road typed
+// without equations gives.
+TEST(CommandLine, StationsAreThoseOfTheDocumentsOrContinuousOnRequest)
 {
     test::AppDir dir(test::AppDir::Content::WithDemoRoute);
-    const QByteArray before = cli({"--app-dir", dir.path(), "point", "演示线路", "3120"}).out;
-    QByteArray dl = dir.read("temp/ddd.dat");
-    dl += QString("1").leftJustified(14).toLatin1() + QString("3150").leftJustified(14).toLatin1() +
-          QString("3100").leftJustified(14).toLatin1() + "\r\n";
-    dir.write("线路参数/演示线路.dl", dl);
-    for (const QStringList& args : {QStringList{"point", "演示线路", "3120"},
-                                    QStringList{"stake", "演示线路", "3100", "3160", "20"},
-                                    QStringList{"structure", "演示线路", "3120", "75.3", "12", "12", "3", "3"},
+    test::writeChainedDemoRoute(dir);
+    const QStringList app{"--app-dir", dir.path()};
+    const QString demo = QString(QUARVANE_DATA_DIR) + "/线路参数/演示线路";
+
+    const CliRun point = cli(app + QStringList{"point", "演示线路", "K3+120'", "--right", "10"});
+    EXPECT_EQ(point.status, 0) << point.err.toStdString();
+    EXPECT_TRUE(point.err.isEmpty()) << point.err.toStdString();
+    EXPECT_TRUE(point.out.contains(",K03+120.000'")) << point.out.toStdString();
+    QByteArray same = cli({"point", demo, "3170", "--right", "10"}).out;
+    EXPECT_EQ(point.out, same.replace("K03+170.000", "K03+120.000'"));
+
+    const CliRun stake = cli(app + QStringList{"stake", "演示线路", "K5+000", "K5+200", "50"});
+    EXPECT_EQ(stake.status, 0) << stake.err.toStdString();
+    EXPECT_TRUE(stake.out.contains(",K05+020.000\r\n 3 ,") && stake.out.contains(",K05+100.000\r\n"))
+        << stake.out.toStdString();
+
+    const CliRun structure = cli(app + QStringList{"structure", "演示线路", "K5+150", "75.3", "12", "12", "3", "3"});
+    EXPECT_TRUE(structure.out.contains("K05+150.000")) << structure.out.toStdString();
+    const CliRun locate = cli(app + QStringList{"locate", "演示线路", "--point", "3427000,512000,250"});
+    EXPECT_EQ(locate.status, 0) << locate.err.toStdString();
+
+    for (const QStringList& args : {QStringList{"stake", "演示线路", "3000", "5200", "20", "--right", "10"},
+                                    QStringList{"point", "演示线路", "5090.5"},
+                                    QStringList{"structure", "演示线路", "3170", "75.3", "12", "12", "3", "3"},
                                     QStringList{"locate", "演示线路", "--point", "3427000,512000,250"}}) {
-        const CliRun run = cli(QStringList{"--app-dir", dir.path()} + args);
-        EXPECT_EQ(run.status, 0) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QStringLiteral("线路有 1 处断链"))) << args.join(' ').toStdString();
+        const CliRun continuous = cli(app + QStringList{"--continuous"} + args);
+        QStringList onDemo = args;
+        onDemo[1] = demo;
+        EXPECT_EQ(continuous.status, 0) << continuous.err.toStdString();
+        EXPECT_EQ(continuous.out, cli(onDemo).out) << args.join(' ').toStdString();
     }
-    EXPECT_EQ(cli({"--app-dir", dir.path(), "point", "演示线路", "3120"}).out, before);
+
+    const CliRun gap = cli(app + QStringList{"point", "演示线路", "K5+060"});
+    EXPECT_EQ(gap.status, 1);
+    EXPECT_TRUE(gap.err.contains(QStringLiteral("STATION")) && gap.err.contains(QStringLiteral("K05+020.000=K05+100.000")))
+        << gap.err.toStdString();
 }
 
 TEST(CommandLine, SavesAsTheSaveButtonDoes)

@@ -7,6 +7,7 @@
 #include "text/gbk_file.h"
 
 #include "support/app_dir.h"
+#include "support/chained_route.h"
 #include "support/screen_window.h"
 
 #include <QAction>
@@ -93,19 +94,14 @@ TEST(RouteCheckWindow, ARouteWithFindingsIsUsedAndSaysHowMany)
     EXPECT_TRUE(dir.read("检查.xls").startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
 }
 
-// Equations typed into 断链表 are kept with the route, but the screens do
-// not map stations through them yet: confirming the route says so.
-TEST(RouteCheckWindow, ARouteWithEquationsIsToldTheyAreNotAppliedYet)
+// A route with equations whose tables agree is confirmed without a word:
+// its stations are mapped on every screen.
+TEST(RouteCheckWindow, ARouteWithEquationsIsConfirmedLikeAnyOther)
 {
     AppDir dir(AppDir::Content::WithDemoRoute);
-    const QString caption = readGbkLines(dir.file("temp/ddd.dat")).value(0);
-    auto field = [](const QString& text) { return text.leftJustified(kFieldWidth, u' '); };
-    writeGbkLines(dir.file("线路参数/演示线路.dl"),
-                  {caption, field("1") + field("3150") + field("3100") + field("长链")});
+    test::writeChainedDemoRoute(dir);
     ScreenWindow w(dir);
-    ASSERT_EQ(w.information.size(), 1);
-    EXPECT_TRUE(w.information[0].contains(QStringLiteral("断链表有 1 处断链"))) << w.information[0].toStdString();
-    EXPECT_TRUE(w.information[0].contains(QStringLiteral("尚未按断链换算")));
+    EXPECT_TRUE(w.information.isEmpty()) << w.information.join('\n').toStdString();
 }
 
 TEST(RouteCheckWindow, WithoutALoadedRouteItSaysSo)

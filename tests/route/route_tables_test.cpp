@@ -177,6 +177,47 @@ TEST(RouteTables, TheEquationsTableIsOptionalAndLoadedWithTheRoute)
     EXPECT_TRUE(current.dl.empty());
 }
 
+// With equations the stations of every table are displayed stations: each
+// station cell is read once into continuous distance (K3+150 = K3+100 long,
+// K5+020 = K5+100 short: +50 after the first break, -30 after the second),
+// the order judged in continuous distance; a station in the short chain's
+// gap is refused naming the cell and the equation. Without equations the
+// cells stay exactly as typed.
+TEST(RouteTables, StationCellsAreReadThroughTheEquations)
+{
+    const StationEquations dl = StationEquations::fromTableLines(
+        {recordLine(equationCaptions()), recordLine({"1", "K3+150", "K3+100"}), recordLine({"2", "5020", "5100"})},
+        QStringLiteral("R.dl"));
+    auto shu = [&](const QStringList& stations, const StationEquations& equations) {
+        QStringList lines{caption(TableKind::Shu)};
+        for (int k = 0; k < stations.size(); ++k)
+            lines.append(recordLine({QString::number(k + 1), stations[k], "100"}));
+        return parseTableLines(lines, TableKind::Shu, QStringLiteral("R.shu"), equations);
+    };
+    const DesignTable read = shu({"0", "K3+140", "3120'", "K3+150.000'", "4000", "K5+100", "5200.5"}, dl);
+    const QStringList continuous{"0", "3140", "3170", "3200", "4050", "5070", "5170.5"};
+    for (int row = 1; row <= continuous.size(); ++row)
+        EXPECT_EQ(read(row, 2), continuous[row - 1]) << row;
+    // Without equations the cells stay as typed, and a mark is no number.
+    EXPECT_EQ(shu({"0", "3140.50"}, StationEquations())(2, 2), QStringLiteral("3140.50"));
+    EXPECT_THROW(shu({"0", "3120'"}, StationEquations()), UserError);
+
+    struct Case { QStringList stations; const char* says; };
+    const Case cases[] = {
+        {{"0", "K5+060"}, "竖曲线参数第2行“交点桩号”：桩号K05+060.000在断链K05+020.000=K05+100.000的短链之中"},
+        {{"0", "3140", "3120"}, "（K03+120.000）小于第2行的（K03+140.000）"},   // the second occurrence needs its mark
+        {{"0", "3120''"}, "不是桩号"},
+    };
+    for (const Case& c : cases) {
+        try {
+            shu(c.stations, dl);
+            ADD_FAILURE() << c.says;
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.what();
+        }
+    }
+}
+
 // A record written by the code is byte for byte the file format: fields of
 // 14 characters counted after decoding, GBK, CR LF.
 TEST(RouteTables, SavingWritesTheExactBytes)
