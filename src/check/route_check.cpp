@@ -9,6 +9,7 @@
 #include "text/sexagesimal.h"
 #include "text/user_error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarvane {
@@ -34,7 +35,10 @@ QString arcSeconds(double degrees)
 
 class Findings {
 public:
-    Findings(std::vector<Finding>& out, const DesignTable& table) : out_(out), table_(table) {}
+    Findings(std::vector<Finding>& out, const DesignTable& table, const StationEquations& dl)
+        : out_(out), table_(table), dl_(dl), stations_(stationColumns(table.kind()))
+    {
+    }
 
     void add(int row, int column, QString typed, QString agreeing, QString what,
              Finding::Severity severity = Finding::Severity::Error)
@@ -42,7 +46,16 @@ public:
         out_.push_back({severity, table_.kind(), row, column, std::move(typed), std::move(agreeing), std::move(what)});
     }
 
-    QString typed(int row, int column) const { return table_(row, column).trimmed(); }
+    // A cell as the surveyor typed it. A station cell holds continuous
+    // distance once the route has equations: it is shown as the documents
+    // print it, as it was typed.
+    QString typed(int row, int column) const
+    {
+        if (isStation(column))
+            return dl_.notation(table_.kind() == TableKind::Lbp ? table_.leadingNumber(row, column)
+                                                                : table_.number(row, column));
+        return table_(row, column).trimmed();
+    }
 
     // A length or station off by more than 1 mm.
     void length(int row, int column, double agreeing, const QString& from)
@@ -50,7 +63,7 @@ public:
         const double typedValue = table_.number(row, column);
         const double d = typedValue - agreeing;
         if (std::fabs(d) > kLengthTolerance + 1e-9)
-            add(row, column, typed(row, column), lengthText(agreeing),
+            add(row, column, typed(row, column), isStation(column) ? dl_.notation(agreeing) : lengthText(agreeing),
                 QStringLiteral("%1（相差 %2）").arg(from, millimetres(d)));
     }
 
@@ -64,8 +77,15 @@ public:
     }
 
 private:
+    bool isStation(int column) const
+    {
+        return !dl_.empty() && std::find(stations_.begin(), stations_.end(), column) != stations_.end();
+    }
+
     std::vector<Finding>& out_;
     const DesignTable& table_;
+    const StationEquations& dl_;
+    std::vector<int> stations_;
 };
 
 // What the derivation of the horizontal table gives, as numbers.
@@ -133,9 +153,9 @@ PinDerivation derivePin(const DesignTable& t)
     return out;
 }
 
-void checkPin(const DesignTable& t, std::vector<Finding>& out)
+void checkPin(const DesignTable& t, const StationEquations& dl, std::vector<Finding>& out)
 {
-    Findings f(out, t);
+    Findings f(out, t, dl);
     const PinDerivation d = derivePin(t);
     const QString fromCoordinates = QStringLiteral("由交点坐标推算");
     const QString fromShape = QStringLiteral("由转角、半径和缓和曲线推算");
@@ -190,9 +210,9 @@ void checkPin(const DesignTable& t, std::vector<Finding>& out)
     }
 }
 
-void checkShu(const DesignTable& t, std::vector<Finding>& out)
+void checkShu(const DesignTable& t, const StationEquations& dl, std::vector<Finding>& out)
 {
-    Findings f(out, t);
+    Findings f(out, t, dl);
     const int n = t.records();
     std::vector<std::optional<double>> grade(std::size_t(n + 1));   // from VIP k to VIP k+1, %
     for (int k = 1; k < n; ++k) {
@@ -240,9 +260,9 @@ void checkShu(const DesignTable& t, std::vector<Finding>& out)
     }
 }
 
-void checkCho(const DesignTable& t, std::vector<Finding>& out)
+void checkCho(const DesignTable& t, const StationEquations& dl, std::vector<Finding>& out)
 {
-    Findings f(out, t);
+    Findings f(out, t, dl);
     if (t.records() == 0)
         return;
     for (int start : {2, 6}) {
@@ -265,9 +285,9 @@ void checkCho(const DesignTable& t, std::vector<Finding>& out)
     }
 }
 
-void checkLbp(const DesignTable& t, std::vector<Finding>& out)
+void checkLbp(const DesignTable& t, const StationEquations& dl, std::vector<Finding>& out)
 {
-    Findings f(out, t);
+    Findings f(out, t, dl);
     for (int k = 1; k <= t.records(); ++k) {
         const double s = t.leadingNumber(k, 2), e = t.leadingNumber(k, 3);
         if (e <= s)
@@ -378,9 +398,10 @@ std::vector<DerivedPinRecord> derivePinRecords(const DesignTable& yaosup)
 std::vector<Finding> checkRoute(const RouteTables& tables)
 {
     std::vector<Finding> out;
-    auto guarded = [&](const DesignTable& table, void (*check)(const DesignTable&, std::vector<Finding>&)) {
+    auto guarded = [&](const DesignTable& table,
+                       void (*check)(const DesignTable&, const StationEquations&, std::vector<Finding>&)) {
         try {
-            check(table, out);
+            check(table, tables.dl, out);
         } catch (const UserError& e) {
             // A cell that is not a number stops the check of its table.
             out.push_back({Finding::Severity::Error, table.kind(), 0, 0, QString(), QString(), e.message()});

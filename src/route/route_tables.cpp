@@ -194,20 +194,6 @@ void checkStationOrder(const DesignTable& table, const StationEquations& dl)
     }
 }
 
-// The station columns of each table: the stations the design documents
-// print, which the equations map.
-std::vector<int> stationColumns(TableKind kind)
-{
-    switch (kind) {
-    case TableKind::Pin: return {13};
-    case TableKind::Shu: return {2};
-    case TableKind::Cho: return {2, 4, 6, 8};
-    case TableKind::Lbp: return {2, 3};
-    case TableKind::Dl: break;
-    }
-    return {};
-}
-
 // Replaces every station cell's displayed station by its continuous
 // distance, written so that it reads back as exactly that double. A cell
 // may hold station notation and the prime of a long chain's second
@@ -243,6 +229,18 @@ void toContinuous(DesignTable& table, const StationEquations& dl)
 }
 
 } // namespace
+
+std::vector<int> stationColumns(TableKind kind)
+{
+    switch (kind) {
+    case TableKind::Pin: return {13};
+    case TableKind::Shu: return {2};
+    case TableKind::Cho: return {2, 4, 6, 8};
+    case TableKind::Lbp: return {2, 3};
+    case TableKind::Dl: break;
+    }
+    return {};
+}
 
 DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QString& shownName)
 {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace quarvane {
 
 // The current route's tables: horizontal intersection points, vertical
@@ -85,6 +87,10 @@ DesignTable readTableFile(const QString& path, TableKind kind, const StationEqua
 DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QString& shownName);
 DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QString& shownName,
                             const StationEquations& dl);
+
+// The station columns of a table (fields counted from 1): the stations the
+// design documents print, which the equations map.
+std::vector<int> stationColumns(TableKind kind);
 
 // Loads the route's equations table when there is one, then its four files
 // with their stations in continuous distance (readTableFile).

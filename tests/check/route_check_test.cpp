@@ -45,6 +45,24 @@ TEST(RouteCheck, TheDemoRouteHasNoFindings)
     EXPECT_EQ(findingLines(findings), QStringList{QStringLiteral("线路检查未发现问题：各参数表前后一致。")});
 }
 
+// The second demo route is the same road with a long and a short chain:
+// read through its equations, its tables agree with themselves as the
+// first route's do, and a spoilt station is named as the documents print
+// it (row 4's curve start K4+291.259 = continuous 4341.259).
+TEST(RouteCheck, TheDemoRouteWithChainsHasNoFindingsAndNamesStationsAsPrinted)
+{
+    RouteTables t = loadRouteTables(QStringLiteral(QUARVANE_DATA_DIR), QStringLiteral("演示线路断链"));
+    ASSERT_EQ(t.dl.equations().size(), 2u);
+    const std::vector<Finding> findings = checkRoute(t);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
+
+    t.yaosup(4, 13) = QString::number(t.yaosup.number(4, 13) + 0.01, 'f', 6);
+    const std::vector<Finding> spoilt = checkRoute(t);
+    ASSERT_EQ(errorCount(spoilt), 1) << describe(spoilt);
+    EXPECT_EQ(spoilt[0].typed, QStringLiteral("K04+291.269"));
+    EXPECT_EQ(spoilt[0].agreeing, QStringLiteral("K04+291.259"));
+}
+
 // Routes made with the exact clothoid (curvature linear in arc length,
 // integrated numerically): symmetric, asymmetric, left and right curves,
 // arcs alone, egg shapes with partial spirals. Their derived fields are
