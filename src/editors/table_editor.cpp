@@ -185,7 +185,7 @@ void TableEditor::bao(const QString& FilePosition, const QString& XLming) const
     saveTable(FilePosition, XLming, kind_, List1);
 }
 
-int TableEditor::jsys()
+int TableEditor::jsys(const StationEquations& dl)
 {
     const int k = firstBoxNumber();
     if (kind_ != TableKind::Pin || k <= 0 || k > List1.size())
@@ -217,7 +217,25 @@ int TableEditor::jsys()
     if (row == 0)
         throw UserError(QStringLiteral("平曲线参数已有%1条记录，不能再增加。").arg(kMaxRecords));
 
-    const DerivedPinRecord derived = derivePinRecords(table)[std::size_t(row - 1)];
+    // The derivation walks the route in continuous distance: each start
+    // station is the previous curve's end plus the straight between.
+    constexpr int cZ = 13;
+    if (!dl.empty())
+        for (int r = 1; r <= rows; ++r) {
+            const QString text = table(r, cZ).trimmed();
+            if (text.isEmpty())
+                continue;
+            const std::optional<DisplayedStation> station = readDisplayedStation(text);
+            if (!station)
+                throw UserError(QStringLiteral("%1“%2”不是桩号。").arg(table.cellName(r, cZ), shownText(text)));
+            table(r, cZ) = QString::number(dl.continuous(*station), 'f', 6);
+        }
+    DerivedPinRecord derived = derivePinRecords(table)[std::size_t(row - 1)];
+    if (derived.Z && !dl.empty()) {
+        const DisplayedStation shown = dl.displayed(derived.Z->toDouble());
+        derived.Z = plainNumber(roundDecimals(shown.station, 6, HalfRule::ToEven))
+                    + (shown.repeated ? QString(QChar(kRepeatMark)) : QString());
+    }
     int written = 0;
     auto put = [&](const std::optional<QString>& value, int field) {
         if (!value)

@@ -14,6 +14,7 @@
 // before each button.
 
 #include "route/design_table.h"
+#include "route/station_equations.h"
 
 #include <QString>
 #include <QStringList>
@@ -85,8 +86,11 @@ public:
     // azimuth and the last record's deflection are inputs and stay as
     // typed. Returns the number of boxes written. Throws UserError, changing
     // nothing, when the first box holds no record number of the list or a
-    // field it reads is not a number.
-    int jsys();
+    // field it reads is not a number. The start stations are those the
+    // documents print: with the route's station equations `dl` they are
+    // read and written through them (a derived start station after a long
+    // chain's break may carry the prime).
+    int jsys(const StationEquations& dl = StationEquations());
 
     // The box a refused 确认添加以上数据 is about: the first box whose text
     // cannot be stored, else the first box (the record number).

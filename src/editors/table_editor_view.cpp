@@ -1,6 +1,7 @@
 #include "editors/table_editor_view.h"
 
 #include "editors/dialog.h"
+#include "route/route_tables.h"
 #include "text/user_error.h"
 #include "widgets/fonts.h"
 #include "widgets/keyboard.h"
@@ -415,7 +416,9 @@ void TableEditorView::onOk()
 void TableEditorView::onJsys()
 {
     int written = 0;
-    if (run([this, &written] { written = editor_.jsys(); }) && written == 0)
+    if (run([this, &written] {
+            written = editor_.jsys(readEquationFile(equationTableFile(FilePosition_, XLming_)));
+        }) && written == 0)
         showWarning(this, QStringLiteral("本记录没有可推算的字段：需要前后交点的坐标（转角、方位、桩号），"
                                          "或转角与圆曲线半径（切线长、圆曲线长）。"));
 }

@@ -540,6 +540,31 @@ TEST(TableEditorJsys, FillsTheDerivedFieldsOfEveryDemoRecord)
     }
 }
 
+// On the route with chains the start stations are typed as the documents
+// print them: the derived start station after the long chain (IP 3, 50 m
+// less than the distance along the road) and after the short chain (IP 6,
+// 20 m more) comes back as typed only when read through the equations.
+TEST(TableEditorJsys, StartStationsAfterABreakAreDerivedThroughTheEquations)
+{
+    const QString data = QStringLiteral(QUARVANE_DATA_DIR);
+    const QString route = QStringLiteral("演示线路断链");
+    const StationEquations dl = readEquationFile(equationTableFile(data, route));
+    ASSERT_EQ(dl.equations().size(), 2u);
+    TableEditor e = TableEditor::open(data, route, TableKind::Pin);
+    for (const auto& [k, shift] : {std::pair{3, 50.0}, std::pair{6, -20.0}}) {
+        SCOPED_TRACE(k);
+        e.selected = k;
+        e.xiu();
+        const double typed = e.Text1[12].toDouble();
+        e.Text1[12].clear();
+        e.jsys(dl);
+        EXPECT_NEAR(e.Text1[12].toDouble(), typed, 0.5e-3);
+        e.Text1[12].clear();
+        e.jsys();   // read as distances along the road, the stations are off by the chains
+        EXPECT_NEAR(e.Text1[12].toDouble(), typed + shift, 0.5e-3);
+    }
+}
+
 TEST(TableEditorJsys, NeedsARecordNumberOfTheList)
 {
     AppDir dir(AppDir::Content::WithDemoRoute);
