@@ -112,10 +112,10 @@ void checkNumber(const QString& text, const char* argument)
 // a short chain's gap refused naming the equation).
 void checkStation(const QString& text, const char* argument, const StationEquations& dl)
 {
-    if (dl.empty())
+    if (dl.empty() || text.trimmed().isEmpty())
         checkNumber(text, argument);
     else
-        dl.continuousOf(text, QLatin1String(argument));
+        typedStation(text, QLatin1String(argument), dl);
 }
 
 } // namespace
@@ -174,8 +174,8 @@ QString cliUsage()
         "      例: quarvane-cli keypoints 演示线路 -o 直曲表.xls\n"
         "\n"
         "  线路是线路目录中的线路名称，或线路参数文件的路径（不含扩展名，如 data/线路参数/演示线路）。\n"
-        "  桩号可写作 3120.5 或 K3+120.500。线路有断链表时，桩号按设计文件上的桩号输入和输出：\n"
-        "  短链跳过的桩号不存在；长链重复段的第二次出现加“'”，如 K3+120.000'（不加为第一次出现）。\n"
+        "  线路有断链表时，桩号按设计文件上的桩号输入和输出（可写作 3120.5 或 K3+120.500）：短链跳过的\n"
+        "  桩号不存在；长链重复段的第二次出现加“'”，如 K3+120.000'（不加为第一次出现）。\n"
         "  不给 -o 时，结果以“保 存”为 TEXT 时写出的文本（UTF-8）写到标准输出。\n"
         "  -o 文件 [--type xls|et|txt|csv|dat]  如同“保 存”那样保存到文件；不给 --type 时按扩展名。\n"
         "      dat 为 CASS 点文件“点名,编码,Y,X,高程”：中桩名如 K1+234.500（编码 中桩），边桩名如\n"

@@ -53,7 +53,7 @@ private:
 [[noreturn]] void beyondLastRow(const DesignTable& table, double P)
 {
     throw UserError(QStringLiteral("桩号%1超出%2第%3行（最后一行）的范围。")
-                        .arg(plainNumber(P), table.info().title)
+                        .arg(table.stationText(P), table.info().title)
                         .arg(kMaxRecords));
 }
 
@@ -105,7 +105,7 @@ SqxResult SQX(double P, double Dz, double Dy, double Dzf, double Dyf, const Desi
     if (std::fabs(X) < T1) {
         if (r == 0)
             throw UserError(QStringLiteral("%1为0，桩号%2在竖曲线范围内，无法计算高程。")
-                                .arg(yaosus.cellName(n, 4), plainNumber(P)));
+                                .arg(yaosus.cellName(n, 4), yaosus.stationText(P)));
         W = (T1 - std::fabs(X)) * (T1 - std::fabs(X)) / (2 * r);
     }
     if (j - i < 0)
@@ -126,7 +126,7 @@ SqxResult SQX(double P, double Dz, double Dy, double Dzf, double Dyf, const Desi
         throw UserError(QStringLiteral("%1第%2行：右幅起点桩号与终点桩号相同（%3），无法内插横坡。")
                             .arg(yaosuc.info().title)
                             .arg(right)
-                            .arg(plainNumber(S)));
+                            .arg(yaosuc.stationText(S)));
     out.Zy = out.Z + (Dy - Dyf) * (si / 100 + ((P - S) * (sj - si) / 100) / (E - S));
     return out;
 }

@@ -250,7 +250,7 @@ ZcxResult ZCX(double P, double Dz, double Dy, DesignTable& yaosup)
         if (n == kMaxRecords) {
             if (P > curveStart(yaosup, rows, n))
                 throw UserError(QStringLiteral("桩号%1超出平曲线参数第%2行（最后一行）的范围。")
-                                    .arg(plainNumber(P))
+                                    .arg(yaosup.stationText(P))
                                     .arg(kMaxRecords));
             break;
         }

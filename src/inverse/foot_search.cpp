@@ -307,7 +307,7 @@ std::vector<double> startingStations(const DesignTable& yaosup, int n)
     return stations;
 }
 
-[[noreturn]] void refuse(const Foot& foot, double Xm, double Ym)
+[[noreturn]] void refuse(const Foot& foot, double Xm, double Ym, const DesignTable& yaosup)
 {
     const QString point = QStringLiteral("测点（%1，%2）").arg(plainNumber(Xm), plainNumber(Ym));
     if (foot.outcome == Foot::NotFinite || foot.lastDistance > kFarOff)
@@ -320,12 +320,12 @@ std::vector<double> startingStations(const DesignTable& yaosup, int n)
                                 .arg(point)
                                 .arg(foot.rowBefore)
                                 .arg(foot.rowAfter)
-                                .arg(plainNumber(round3(foot.P)), plainNumber(round3(foot.jump))));
+                                .arg(yaosup.stationText(round3(foot.P)), plainNumber(round3(foot.jump))));
         throw UserError(QStringLiteral("%1正对线路的断开处，没有垂足：平曲线参数第%2行的线位在桩号%3处"
                                        "不连续（相差约%4米）。请检查该行的曲线要素是否一致。")
                             .arg(point)
                             .arg(foot.rowBefore)
-                            .arg(plainNumber(round3(foot.P)), plainNumber(round3(foot.jump))));
+                            .arg(yaosup.stationText(round3(foot.P)), plainNumber(round3(foot.jump))));
     case Foot::NotFinite:
     case Foot::Capped:
     case Foot::Found:
@@ -369,7 +369,7 @@ FootOfPerpendicular footOfPerpendicular(double Xm, double Ym, DesignTable& yaosu
             }
         }
         if (foot.outcome != Foot::Found)
-            refuse(first, Xm, Ym);
+            refuse(first, Xm, Ym, yaosup);
     }
     return {foot.P, foot.W, foot.row, foot.passes};
 }

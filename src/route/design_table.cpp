@@ -1,5 +1,6 @@
 #include "route/design_table.h"
 
+#include "route/station_equations.h"
 #include "text/fields.h"
 #include "text/number_text.h"
 #include "text/sexagesimal.h"
@@ -94,6 +95,11 @@ DesignTable::Reading& DesignTable::reading(int row, int column) const
         r.valid = true;
     }
     return r;
+}
+
+QString DesignTable::stationText(double station) const
+{
+    return equations_ ? equations_->notation(station) : plainNumber(station);
 }
 
 void DesignTable::clear()

@@ -13,6 +13,8 @@
 
 namespace quarvane {
 
+class StationEquations;
+
 inline constexpr int kMaxRecords = 600;
 
 // The four design tables, and the station equations (Dl), a fifth table of
@@ -111,6 +113,13 @@ public:
     // "平曲线参数第3行“第一缓和曲线长”" for messages.
     QString cellName(int row, int column) const;
 
+    // The station equations of the table's route, set when its station
+    // cells were read into continuous distance; none without equations.
+    void setEquations(std::shared_ptr<const StationEquations> equations) { equations_ = std::move(equations); }
+    // A station (continuous distance) as a message names it: as the design
+    // documents print it when the route has equations, else plain decimal.
+    QString stationText(double station) const;
+
 private:
     // Numbers read from a cell are kept beside it and used again while the
     // cell still holds the same text: the engine reads the same cells many
@@ -154,6 +163,7 @@ private:
         void drop() { data.reset(); key = nullptr; }
     };
     mutable DerivedSlot derived_;
+    std::shared_ptr<const StationEquations> equations_;
 };
 
 // The number of records of a table file's lines (caption first): empty

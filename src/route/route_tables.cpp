@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace quarvane {
@@ -29,8 +30,10 @@ DesignTable& RouteTables::table(TableKind kind)
 
 void RouteTables::clear()
 {
-    for (TableKind kind : kAllKinds)
+    for (TableKind kind : kAllKinds) {
         table(kind).clear();
+        table(kind).setEquations(nullptr);
+    }
     dl = StationEquations();
 }
 
@@ -260,8 +263,10 @@ DesignTable parseTableLines(const QStringList& lines, TableKind kind, const QStr
     }
     table.setRecords(int(records));
     checkMagnitudes(table);
-    if (!dl.empty())
+    if (!dl.empty()) {
         toContinuous(table, dl);
+        table.setEquations(std::make_shared<const StationEquations>(dl));
+    }
     checkStationOrder(table, dl);
     return table;
 }

@@ -198,8 +198,12 @@ TEST(RouteTables, StationCellsAreReadThroughTheEquations)
     const QStringList continuous{"0", "3140", "3170", "3200", "4050", "5070", "5170.5"};
     for (int row = 1; row <= continuous.size(); ++row)
         EXPECT_EQ(read(row, 2), continuous[row - 1]) << row;
+    // The engine's messages name a station as the documents print it.
+    EXPECT_EQ(read.stationText(3170), QStringLiteral("K03+120.000'"));
+
     // Without equations the cells stay as typed, and a mark is no number.
     EXPECT_EQ(shu({"0", "3140.50"}, StationEquations())(2, 2), QStringLiteral("3140.50"));
+    EXPECT_EQ(shu({"0", "3140.50"}, StationEquations()).stationText(3170), QStringLiteral("3170"));
     EXPECT_THROW(shu({"0", "3120'"}, StationEquations()), UserError);
 
     struct Case { QStringList stations; const char* says; };

@@ -395,6 +395,12 @@ TEST(EntryNavigation, TheCellAtFault)
         {"jiegoucomp", {{cell(Grid::Text11, 8), "b"}}, "", cell(Grid::Text11, 8)},
         {"jiegouok", {}, "", cell(Grid::Text11, 6)},
         {"save11", {}, "无法写入文件", std::nullopt},
+        // A displayed station is a station: the fault lies where the
+        // message points, unless the message quotes the station itself.
+        {"comp1", {{cell(Grid::Text1, 6), "K3+120'"}, {cell(Grid::Text1, 20), "r"}}, "右边距“r”不是数字。",
+         cell(Grid::Text1, 20)},
+        {"comp2", {{cell(Grid::Text4, 5), "K3+100"}, {cell(Grid::Text4, 6), "K5+060"}},
+         "终点桩号“K5+060”：桩号K05+060.000在断链K05+020.000=K05+100.000的短链之中，不存在。", cell(Grid::Text4, 6)},
     };
     for (const Case& c : cases) {
         const auto textOf = [&c](const FocusTarget& t) {
