@@ -86,7 +86,7 @@ void MeasuredPoint::zhuangcomp(Workspace& w, InverseState& state)
 int firstFreeRow(const ResultsTable& jieguo)
 {
     int n = 1;
-    while (n <= kResultRows && !jieguo(n, 1).isEmpty())
+    while (n <= kResultRows && !jieguo.view(n, 1).isEmpty())
         ++n;
     return n;
 }
@@ -147,7 +147,7 @@ void measuredTextLines(const ResultsTable& jieguo, const std::function<void(cons
     // it as lineNumberField writes it.
     QString text;
     text.reserve(160);
-    for (int n = 1; n <= kResultRows && !jieguo(n, 1).isEmpty(); ++n) {
+    for (int n = 1; n <= kResultRows && !jieguo.view(n, 1).isEmpty(); ++n) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
         text.truncate(0);
@@ -156,7 +156,7 @@ void measuredTextLines(const ResultsTable& jieguo, const std::function<void(cons
         text += u' ';
         for (int c = 2; c <= 10; ++c) {
             text += u',';
-            text += jieguo(n, c);
+            text += jieguo.view(n, c);
         }
         line(text);
     }

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace quarvane {
@@ -117,6 +118,10 @@ QString decodeGbkText(const QByteArray& bytes, const QString& shownName)
         throw tooLarge(shownName, bytes.size());
     if (bytes.contains('\0'))
         throw UserError(QStringLiteral("文件“%1”不是文本文件。").arg(shownName));
+    // Bytes below 0x80 are the same characters in GBK as in ASCII: a file
+    // of numbers and Latin names needs no table look-up.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder("GBK");
     QString text = decoder.decode(bytes);
     // Qt's ICU-backed decoder gives an empty text without an error for an
