@@ -122,8 +122,9 @@ struct Foot {
     // A gap: the line jumps at station P between rows rowBefore and rowAfter.
     int rowBefore = 0, rowAfter = 0;
     double jump = 0;
-    double lastDistance = 0;   // from the point to the centre point last evaluated
+    double lastV = 0, lastW = 0;   // the point from the centre point last evaluated
     double distance() const { return std::fabs(W); }
+    double lastDistance() const { return std::hypot(lastV, lastW); }
 };
 
 class Search {
@@ -149,7 +150,8 @@ public:
         while (foot.passes < kMaxProjectionPasses) {
             ++foot.passes;
             const Evaluation e = at(P);
-            foot.lastDistance = std::hypot(e.V, e.W);
+            foot.lastV = e.V;
+            foot.lastW = e.W;
             if (!std::isfinite(e.V) || !std::isfinite(e.W)) {
                 foot.outcome = Foot::NotFinite;
                 return foot;
@@ -310,7 +312,7 @@ std::vector<double> startingStations(const DesignTable& yaosup, int n)
 [[noreturn]] void refuse(const Foot& foot, double Xm, double Ym)
 {
     const QString point = QStringLiteral("测点（%1，%2）").arg(plainNumber(Xm), plainNumber(Ym));
-    if (foot.outcome == Foot::NotFinite || foot.lastDistance > kFarOff)
+    if (foot.outcome == Foot::NotFinite || foot.lastDistance() > kFarOff)
         throw UserError(QStringLiteral("%1离线路太远，无法归算到线路上：请检查坐标（X为北坐标，Y为东坐标）。").arg(point));
     switch (foot.outcome) {
     case Foot::Gap:

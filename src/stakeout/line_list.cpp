@@ -1,5 +1,7 @@
 #include "stakeout/line_list.h"
 
+#include <QStringAlgorithms>
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -44,23 +46,27 @@ struct LineList::Chunk {
     Line store(const QString& s)
     {
         Line l;
-        l.size = std::uint32_t(s.size());
-        l.wide = std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() > 0xff; });
+        const char16_t* from = QStringView(s).utf16();
+        const std::size_t n = std::size_t(s.size());
+        l.size = std::uint32_t(n);
+        l.wide = !QtPrivate::isLatin1(QStringView(s));
         l.offset = std::uint32_t(bytes.size());
-        if (l.wide) {
-            const char* from = reinterpret_cast<const char*>(s.utf16());
-            bytes.insert(bytes.end(), from, from + byteSize(l));
-        } else {
-            bytes.resize(bytes.size() + l.size);
-            char* to = bytes.data() + l.offset;
-            for (QChar c : s)
-                *to++ = char(c.unicode());
-        }
+        if (bytes.capacity() == 0)   // a chunk of lines like this one, in one allocation
+            bytes.reserve(std::min<std::size_t>(std::size_t(kChunkLines) * (byteSize(l) + 1), 1 << 18));
+        bytes.resize(bytes.size() + byteSize(l));
+        char* to = bytes.data() + l.offset;
+        if (l.wide)
+            std::memcpy(to, from, byteSize(l));
+        else
+            for (std::size_t i = 0; i < n; ++i)
+                to[i] = char(from[i]);
         return l;
     }
 
     void replace(std::size_t k, const QString& s)
     {
+        if (equals(lines[k], s))   // the header written again with every point
+            return;
         leftover += byteSize(lines[k]);
         lines[k] = Line{};
         if (leftover > 4096 && leftover > bytes.size() / 2)
@@ -116,8 +122,10 @@ LineList::Chunk& LineList::writable(qsizetype chunk)
 
 void LineList::append(const QString& line)
 {
-    if (size_ % kChunkLines == 0)
+    if (size_ % kChunkLines == 0) {
         chunks_.push_back(std::make_shared<Chunk>());
+        chunks_.back()->lines.reserve(std::size_t(kChunkLines));
+    }
     Chunk& c = writable(qsizetype(chunks_.size()) - 1);
     c.lines.push_back(c.store(line));
     ++size_;

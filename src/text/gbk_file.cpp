@@ -137,13 +137,22 @@ namespace {
 
 // The lines of a text: CR LF, LF and CR alone each end a line; the line end
 // after the last line makes no empty line.
-QStringList splitLines(QString text)
+QStringList splitLines(const QString& text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QStringList lines;
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(all.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < all.size())
+        lines.append(all.mid(start).toString());
     return lines;
 }
 

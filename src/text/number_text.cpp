@@ -312,7 +312,7 @@ double roundDecimals(double value, int decimals, HalfRule rule)
             const double half = (2 * f + 1) / (2 * scale);
             bool up;
             if (a == half)
-                up = rule == HalfRule::AwayFromZero || std::fmod(f, 2.0) == 1.0;
+                up = rule == HalfRule::AwayFromZero || (static_cast<long long>(f) & 1) == 1;
             else
                 up = a > half;
             const double k = up ? f + 1 : f;
