@@ -25,7 +25,12 @@ double startingStation(const DesignTable& yaosup, double Xm, double Ym)
         const double x = yaosup.number(r, 15);
         if (x == 0)
             continue;
-        const double d = std::hypot(x - Xm, yaosup.number(r, 16) - Ym);
+        const double dx = x - Xm, dy = yaosup.number(r, 16) - Ym;
+        // The distance is no less than either difference: an IP that far
+        // off cannot be strictly nearer, and its distance is not worked out.
+        if (r != 1 && std::max(std::fabs(dx), std::fabs(dy)) >= best)
+            continue;
+        const double d = std::hypot(dx, dy);
         if (r == 1) {
             best = d;
         } else if (d != 0 && d < best) {
@@ -249,10 +254,13 @@ double smallestRadius(const DesignTable& yaosup, int first, int last)
 bool turnsBack(const DesignTable& yaosup, int n)
 {
     const int first = std::max(1, n - 2), last = std::min(n + 2, kMaxRecords);
+    double deflection[5] = {};
+    for (int b = first; b <= last; ++b)
+        deflection[b - first] = readable(yaosup, b, 2);
     for (int a = first; a <= last; ++a) {
         double turned = 0;   // degrees, near enough from the packed ddd.mmss
         for (int b = a; b <= last; ++b) {
-            turned += readable(yaosup, b, 2);
+            turned += deflection[b - first];
             if (std::fabs(turned) >= 120)
                 return true;
         }

@@ -11,10 +11,10 @@ namespace {
 
 double measured(const QString& text, const char* axis)
 {
-    if (QStringView(text).trimmed().isEmpty())
-        return 0.0;
     if (const auto value = fullNumber(text))
         return *value;
+    if (QStringView(text).trimmed().isEmpty())
+        return 0.0;
     throw UserError(QStringLiteral("测点%1坐标“%2”不是数字。").arg(QLatin1String(axis), text.trimmed()));
 }
 

@@ -245,7 +245,9 @@ QString plainNumber(double value)
                 for (int i = 0; i < last; ++i)
                     buffer[n++] = digits[i];
             }
-            return QString::fromLatin1(buffer, n);
+            QString text(n, Qt::Uninitialized);
+            std::copy(buffer, buffer + n, text.data());
+            return text;
         }
     }
     if (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e14) {
