@@ -15,7 +15,7 @@ void batchOf20000Stations(benchmark::State& state)
     StandaloneWorkspace s;
     s.tables = loadRouteTables(QStringLiteral(QUARVANE_DATA_DIR), QStringLiteral("演示线路"));
     ResultsTable& jieguo = s.jieguo;
-    QStringList& List1 = s.List1;
+    LineList& List1 = s.List1;
     for (auto _ : state) {
         List1.clear();
         Workspace w = s.workspace();

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static ResultsTable jieguo;
     jieguo.clear(kResultColumns);
     RouteTables& tables = demoRoute();
-    QStringList List1;
+    LineList List1;
     int selected = -1, VScroll1Max = 0, List1Height = 0;
     const MedianGrid Text13 = initialMedianGrid();
     Workspace w{tables, jieguo, ListPanelRef{List1, selected, VScroll1Max, List1Height}, Text13};

@@ -77,6 +77,22 @@ Session& freshSession()
     return *session;
 }
 
+// Appends the line in UTF-8: an ASCII line (the usual results line) byte
+// for byte, without an encoded copy of its own.
+void appendUtf8(QByteArray& out, const QString& line, QStringEncoder& utf8)
+{
+    const char16_t* from = QStringView(line).utf16();
+    if (!QtPrivate::isAscii(QStringView(line))) {
+        out += utf8.encode(line);
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + line.size());
+    char* to = out.data() + at;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        to[i] = char(from[i]);
+}
+
 // The lines as the saved text has them: each ended by CR LF, in UTF-8.
 QByteArray textLines(const QStringList& lines)
 {
@@ -88,7 +104,7 @@ QByteArray textLines(const QStringList& lines)
     out.reserve(size);
     QStringEncoder utf8(QStringEncoder::Utf8);
     for (const QString& line : lines) {
-        out += utf8.encode(line);
+        appendUtf8(out, line, utf8);
         out += "\r\n";
     }
     return out;
@@ -369,7 +385,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             if (request.output.isEmpty()) {
                 QStringEncoder utf8(QStringEncoder::Utf8);
                 measuredTextLines(s.jieguo, [&](const QString& line) {
-                    result.out += utf8.encode(line);
+                    appendUtf8(result.out, line, utf8);
                     result.out += "\r\n";
                 });
             } else if (!saveAsCassPoints(s.jieguo, RecordedLayout::Measured, saveChoice(request))) {

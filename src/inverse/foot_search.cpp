@@ -25,7 +25,12 @@ double startingStation(const DesignTable& yaosup, double Xm, double Ym)
         const double x = yaosup.number(r, 15);
         if (x == 0)
             continue;
-        const double d = std::hypot(x - Xm, yaosup.number(r, 16) - Ym);
+        const double dx = x - Xm, dy = yaosup.number(r, 16) - Ym;
+        // The distance is no less than either difference: an IP that far
+        // off cannot be strictly nearer, and its distance is not worked out.
+        if (r != 1 && std::max(std::fabs(dx), std::fabs(dy)) >= best)
+            continue;
+        const double d = std::hypot(dx, dy);
         if (r == 1) {
             best = d;
         } else if (d != 0 && d < best) {
@@ -122,8 +127,9 @@ struct Foot {
     // A gap: the line jumps at station P between rows rowBefore and rowAfter.
     int rowBefore = 0, rowAfter = 0;
     double jump = 0;
-    double lastDistance = 0;   // from the point to the centre point last evaluated
+    double lastV = 0, lastW = 0;   // the point from the centre point last evaluated
     double distance() const { return std::fabs(W); }
+    double lastDistance() const { return std::hypot(lastV, lastW); }
 };
 
 class Search {
@@ -149,7 +155,8 @@ public:
         while (foot.passes < kMaxProjectionPasses) {
             ++foot.passes;
             const Evaluation e = at(P);
-            foot.lastDistance = std::hypot(e.V, e.W);
+            foot.lastV = e.V;
+            foot.lastW = e.W;
             if (!std::isfinite(e.V) || !std::isfinite(e.W)) {
                 foot.outcome = Foot::NotFinite;
                 return foot;
@@ -247,10 +254,13 @@ double smallestRadius(const DesignTable& yaosup, int first, int last)
 bool turnsBack(const DesignTable& yaosup, int n)
 {
     const int first = std::max(1, n - 2), last = std::min(n + 2, kMaxRecords);
+    double deflection[5] = {};
+    for (int b = first; b <= last; ++b)
+        deflection[b - first] = readable(yaosup, b, 2);
     for (int a = first; a <= last; ++a) {
         double turned = 0;   // degrees, near enough from the packed ddd.mmss
         for (int b = a; b <= last; ++b) {
-            turned += readable(yaosup, b, 2);
+            turned += deflection[b - first];
             if (std::fabs(turned) >= 120)
                 return true;
         }
@@ -310,7 +320,7 @@ std::vector<double> startingStations(const DesignTable& yaosup, int n)
 [[noreturn]] void refuse(const Foot& foot, double Xm, double Ym, const DesignTable& yaosup)
 {
     const QString point = QStringLiteral("测点（%1，%2）").arg(plainNumber(Xm), plainNumber(Ym));
-    if (foot.outcome == Foot::NotFinite || foot.lastDistance > kFarOff)
+    if (foot.outcome == Foot::NotFinite || foot.lastDistance() > kFarOff)
         throw UserError(QStringLiteral("%1离线路太远，无法归算到线路上：请检查坐标（X为北坐标，Y为东坐标）。").arg(point));
     switch (foot.outcome) {
     case Foot::Gap:

@@ -8,6 +8,7 @@
 #include "text/user_error.h"
 #include "xls/xls_workbook.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace quarvane {
@@ -86,7 +87,7 @@ void MeasuredPoint::zhuangcomp(Workspace& w, InverseState& state)
 int firstFreeRow(const ResultsTable& jieguo)
 {
     int n = 1;
-    while (n <= kResultRows && !jieguo(n, 1).isEmpty())
+    while (n <= kResultRows && !jieguo.view(n, 1).isEmpty())
         ++n;
     return n;
 }
@@ -153,16 +154,23 @@ void measuredTextLines(const ResultsTable& jieguo, const std::function<void(cons
     // it as lineNumberField writes it.
     QString text;
     text.reserve(160);
-    for (int n = 1; n <= kResultRows && !jieguo(n, 1).isEmpty(); ++n) {
+    for (int n = 1; n <= kResultRows && !jieguo.view(n, 1).isEmpty(); ++n) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        text.truncate(0);
-        text += u' ';
-        text += QLatin1StringView(digits, end - digits);
-        text += u' ';
+        const qsizetype numberSize = end - digits;
+        // The line's size first, then its characters copied in place.
+        qsizetype size = numberSize + 2;
+        for (int c = 2; c <= 10; ++c)
+            size += 1 + jieguo.view(n, c).size();
+        text.resize(size);
+        QChar* to = text.data();
+        *to++ = u' ';
+        to = std::copy(digits, end, to);
+        *to++ = u' ';
         for (int c = 2; c <= 10; ++c) {
-            text += u',';
-            text += jieguo(n, c);
+            const QStringView cell = jieguo.view(n, c);
+            *to++ = u',';
+            to = std::copy(cell.begin(), cell.end(), to);
         }
         line(text);
     }

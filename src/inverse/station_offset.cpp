@@ -11,10 +11,10 @@ namespace {
 
 double measured(const QString& text, const char* axis)
 {
-    if (text.trimmed().isEmpty())
-        return 0.0;
     if (const auto value = fullNumber(text))
         return *value;
+    if (QStringView(text).trimmed().isEmpty())
+        return 0.0;
     throw UserError(QStringLiteral("测点%1坐标“%2”不是数字。").arg(QLatin1String(axis), text.trimmed()));
 }
 
@@ -141,7 +141,7 @@ StationOffset stationAndOffset(const QString& XmText, const QString& YmText, con
         design = round3(*sideZ) + (inside ? 0.0 : shoulder * shoulderSlope / 100);
     }
     out.designElevation = plainNumber(design);
-    const double fillCut = round3(lenientNumber(out.designElevation) - lenientNumber(HmText));
+    const double fillCut = round3(plainNumberValue(design) - lenientNumber(HmText));
     out.fillCut = plainNumber(fillCut);
 
     if (side == 0) {
@@ -157,10 +157,10 @@ StationOffset stationAndOffset(const QString& XmText, const QString& YmText, con
     const double stages = col(side < 0 ? 14 : 15);
     double d = 0;
     if (stages == 1 || stages == 2 || stages == 3 || stages == 4 || stages == 5) {
-        const double H = slope[1] + std::fabs(lenientNumber(out.fillCut));
+        const double H = slope[1] + std::fabs(plainNumberValue(fillCut));
         d = B + slope[0] + slopeRun(slope, int(stages), H);
     }
-    out.deviation = plainNumber(round3(std::fabs(lenientNumber(out.offset)) - d));
+    out.deviation = plainNumber(round3(std::fabs(plainNumberValue(offset)) - d));
     return out;
 }
 

@@ -55,7 +55,7 @@ public:
     Panels panels;
 
     // The shared list `List1` and its panel.
-    QStringList List1;
+    LineList List1;
     int selected = -1;             // selected line, -1 none
     ListContent content = ListContent::Routes;
     int VScroll1Max = 0, VScroll1Value = 0;

@@ -12,6 +12,7 @@
 //  18         19 "右边桩" 20 right   21 X      22 Y       23 elevation
 
 #include "route/route_tables.h"
+#include "stakeout/line_list.h"
 #include "stakeout/results_table.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ MedianGrid initialMedianGrid();
 
 // The list panel a screen reports into.
 struct ListPanelRef {
-    QStringList& List1;
+    LineList& List1;
     int& selected;
     int& VScroll1Max;
     int& List1Height;
@@ -52,7 +53,7 @@ struct Workspace {
 struct StandaloneWorkspace {
     RouteTables tables;
     ResultsTable jieguo;
-    QStringList List1;
+    LineList List1;
     int selected = -1;
     int VScroll1Max = 0;
     int List1Height = 4590;

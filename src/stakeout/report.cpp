@@ -23,22 +23,22 @@ QString offsetField(QChar side, const QString& offsetText)
     return QString(side) + padField(format000(lenientNumber(offsetText.trimmed())), kFieldWidth - 1);
 }
 
-int firstFreeLine(const QStringList& List1)
+int firstFreeLine(const LineList& List1)
 {
     int i = 1;
-    while (i < List1.size() && !List1[i].isEmpty())
+    while (i < List1.size() && !List1.lineEmpty(i))
         ++i;
     return i;
 }
 
-void putLine(QStringList& List1, int i, const QString& line)
+void putLine(LineList& List1, int i, const QString& line)
 {
     while (List1.size() < i)
         List1.append(QString());
     if (i == List1.size())
         List1.append(line);
     else
-        List1[i] = line;
+        List1.replace(i, line);
 }
 
 } // namespace quarvane

@@ -5,8 +5,9 @@
 // text followed by blanks up to 14 characters; a header caption fills 14
 // display columns, a Chinese character taking two.
 
+#include "stakeout/line_list.h"
+
 #include <QString>
-#include <QStringList>
 
 namespace quarvane {
 
@@ -25,9 +26,9 @@ QString offsetField(QChar side, const QString& offsetText);
 
 // The first line index at or after 1 whose text is empty: where new lines
 // go (normally the line count, when lines are appended).
-int firstFreeLine(const QStringList& List1);
+int firstFreeLine(const LineList& List1);
 
 // Writes a line at index i: replaces it, or appends at the line count.
-void putLine(QStringList& List1, int i, const QString& line);
+void putLine(LineList& List1, int i, const QString& line);
 
 } // namespace quarvane

@@ -58,19 +58,21 @@ QString joined(std::initializer_list<QStringView> pieces)
 
 TextExport forwardTextExport(const ResultsTable& jieguo)
 {
+    // The cells are read in place: nothing writes the table meanwhile.
     TextExport out;
+    auto cell = [&](int row, int column) { return jieguo.view(row, column); };
     auto elevation = [&](int row) {
-        if (!jieguo(row, 6).isEmpty())
-            return jieguo(row, 6);
+        if (!cell(row, 6).isEmpty())
+            return cell(row, 6);
         out.zeroCells.emplace_back(row, 6);
-        return QStringLiteral("000");
+        return QStringView(u"000");
     };
     int i = 0;
     int e = 1;
-    for (; e <= kResultRows && !jieguo(e, 1).isEmpty(); e += 3) {
+    for (; e <= kResultRows && !cell(e, 1).isEmpty(); e += 3) {
         ++i;
-        out.lines.append(joined({lineNumberField(i), u",", jieguo(e, 4), u",", jieguo(e, 5), u",", elevation(e), u",",
-                                 jieguo(e, 1)}));
+        out.lines.append(joined({lineNumberField(i), u",", cell(e, 4), u",", cell(e, 5), u",", elevation(e), u",",
+                                 cell(e, 1)}));
     }
     // The side passes number one line a group, written or not; the number
     // of the free group's row after the last is counted and given back. The
@@ -82,12 +84,12 @@ TextExport forwardTextExport(const ResultsTable& jieguo)
             ++i;
             if (h >= e)
                 continue;   // the free group: nothing recorded there
-            const QString z = elevation(h);
-            if (jieguo(h, 3).isEmpty())
+            const QStringView z = elevation(h);
+            if (cell(h, 3).isEmpty())
                 continue;
-            out.lines.append(joined({lineNumberField(i), u",", jieguo(h, 4), u",", jieguo(h, 5), u",", z, u",",
-                                     jieguo(h - first + 1, 1), mark,
-                                     format000(lenientNumber(jieguo(h, 3).trimmed()))}));
+            out.lines.append(joined({lineNumberField(i), u",", cell(h, 4), u",", cell(h, 5), u",", z, u",",
+                                     cell(h - first + 1, 1), mark,
+                                     format000(lenientNumber(cell(h, 3).trimmed()))}));
         }
         if (first == 2)
             --i;
@@ -101,7 +103,7 @@ XlsWorkbook forwardWorkbook(const ResultsTable& jieguo)
     const char16_t* captions[] = {u"桩号", u"桩位", u"边距", u"X 坐标", u"Y 坐标", u"高程"};
     for (int c = 1; c <= 6; ++c)
         book.setText(1, c, QString::fromUtf16(captions[c - 1]));
-    for (int g = 1; g <= kResultRows && !jieguo(g, 1).isEmpty(); g += 3)
+    for (int g = 1; g <= kResultRows && !jieguo.view(g, 1).isEmpty(); g += 3)
         for (int row = g; row <= g + 2; ++row)
             for (int c = 1; c <= 6; ++c)
                 book.setText(row + 1, c, jieguo(row, c));

@@ -58,12 +58,18 @@ QString recordLine(const QStringList& fields)
 
 int displayWidth(QStringView text)
 {
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    if (QtPrivate::isAscii(text))   // a column a character
+        return int(n);
     int columns = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+    for (qsizetype i = 0; i < n; ++i) {
+        if (QChar::isHighSurrogate(c[i]) && i + 1 < n && QChar::isLowSurrogate(c[i + 1])) {
+            columns += 2;
             ++i;
-        columns += c.unicode() < 0x80 ? 1 : 2;
+            continue;
+        }
+        columns += c[i] < 0x80 ? 1 : 2;
     }
     return columns;
 }

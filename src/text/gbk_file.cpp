@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace quarvane {
@@ -117,6 +118,10 @@ QString decodeGbkText(const QByteArray& bytes, const QString& shownName)
         throw tooLarge(shownName, bytes.size());
     if (bytes.contains('\0'))
         throw UserError(QStringLiteral("文件“%1”不是文本文件。").arg(shownName));
+    // Bytes below 0x80 are the same characters in GBK as in ASCII: a file
+    // of numbers and Latin names needs no table look-up.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder("GBK");
     QString text = decoder.decode(bytes);
     // Qt's ICU-backed decoder gives an empty text without an error for an
@@ -132,13 +137,22 @@ namespace {
 
 // The lines of a text: CR LF, LF and CR alone each end a line; the line end
 // after the last line makes no empty line.
-QStringList splitLines(QString text)
+QStringList splitLines(const QString& text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QStringList lines;
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(all.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < all.size())
+        lines.append(all.mid(start).toString());
     return lines;
 }
 

@@ -207,6 +207,16 @@ bool isNumberOrEmpty(QStringView text)
     return text.trimmed().isEmpty() || fullNumber(text).has_value();
 }
 
+double plainNumberValue(double value)
+{
+    // The text of such a value is the decimal k/1000, which reads as the
+    // double nearest it: value (see plainNumber).
+    if (std::isfinite(value) && std::fabs(value) >= 1e-3 && std::fabs(value) < 1e11
+        && double(std::llround(value * 1000)) / 1000 == value)
+        return value;
+    return lenientNumber(plainNumber(value));
+}
+
 QString plainNumber(double value)
 {
     requireFinite(value);
@@ -235,7 +245,9 @@ QString plainNumber(double value)
                 for (int i = 0; i < last; ++i)
                     buffer[n++] = digits[i];
             }
-            return QString::fromLatin1(buffer, n);
+            QString text(n, Qt::Uninitialized);
+            std::copy(buffer, buffer + n, text.data());
+            return text;
         }
     }
     if (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e14) {
@@ -288,6 +300,27 @@ double roundDecimals(double value, int decimals, HalfRule rule)
             const double fraction = t - std::floor(t);
             if (std::fabs(fraction - 0.5) > 1e-14 * std::max(1.0, std::fabs(t)))
                 return std::round(t) / scale;
+        }
+        // Near a half, the value's shortest decimal text decides (below).
+        // Without writing it: with a = |value|, f = floor(a * 10^d) and
+        // D = (f + 1/2) / 10^d, the text is exactly D when a is the double
+        // nearest D, which is (2f + 1) / (2 * 10^d) correctly rounded;
+        // otherwise D lies outside a's rounding interval, so the text and a
+        // lie on the same side of D. Up to 14 digits the result k / 10^d is
+        // what the digits below give.
+        const double a = std::fabs(value);
+        if (a * scale < 1e14) {
+            const double f = std::floor(a * scale);
+            const double half = (2 * f + 1) / (2 * scale);
+            bool up;
+            if (a == half)
+                up = rule == HalfRule::AwayFromZero || (static_cast<long long>(f) & 1) == 1;
+            else
+                up = a > half;
+            const double k = up ? f + 1 : f;
+            if (k == 0)
+                return 0.0;
+            return std::signbit(value) ? -(k / scale) : k / scale;
         }
     }
     const RoundedDigits r = roundedDigits(value, decimals, rule);

@@ -43,6 +43,9 @@ bool isNumberOrEmpty(QStringView text);
 // Throws UserError for infinity and NaN, as every writer below does: no
 // such value is ever shown or saved.
 QString plainNumber(double value);
+// The number plainNumber(value) reads back as (lenientNumber), without
+// writing the text when value is a rounded k/1000: then it is value itself.
+double plainNumberValue(double value);
 
 // value rounded to the given number of decimals, the half judged on the
 // shortest decimal text of the value.

@@ -27,16 +27,12 @@ public:
         return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
     }
 
-    const QStringList& lines() const { return lines_; }
+    const LineList& lines() const { return lines_; }
 
-    void setLines(const QStringList& lines)
+    void setLines(const LineList& lines)
     {
-        if (lines.constData() == lines_.constData() && lines.size() == lines_.size())
-            return;
         const qsizetype shown = lines_.size();
-        bool grew = lines.size() > shown;
-        for (qsizetype i = 0; grew && i < shown; ++i)
-            grew = lines[i] == lines_[i];
+        const bool grew = lines.size() > shown && lines.startsWith(lines_);
         if (grew) {
             beginInsertRows({}, int(shown), int(lines.size()) - 1);
             lines_ = lines;
@@ -51,7 +47,7 @@ public:
     }
 
 private:
-    QStringList lines_;
+    LineList lines_;
 };
 
 LineListView::LineListView(QWidget* parent) : QListView(parent), model_(new LineListModel(this))
@@ -67,12 +63,12 @@ LineListView::LineListView(QWidget* parent) : QListView(parent), model_(new Line
     });
 }
 
-void LineListView::setLines(const QStringList& lines)
+void LineListView::setLines(const LineList& lines)
 {
     model_->setLines(lines);
 }
 
-const QStringList& LineListView::lines() const
+const LineList& LineListView::lines() const
 {
     return model_->lines();
 }
@@ -84,7 +80,7 @@ int LineListView::count() const
 
 QString LineListView::text(int row) const
 {
-    return row >= 0 && row < count() ? model_->lines()[row] : QString();
+    return row >= 0 && row < count() ? model_->lines().at(row) : QString();
 }
 
 int LineListView::currentRow() const

@@ -2,11 +2,12 @@
 
 // The main window's list `List1`: a view over the window's list of lines
 // (the route list, the table list or a report). It holds no line of its
-// own: a report of 60000 points is one shared QStringList, and only the
+// own: a report of 60000 points is one shared LineList, and only the
 // lines in sight are painted.
 
+#include "stakeout/line_list.h"
+
 #include <QListView>
-#include <QStringList>
 
 namespace quarvane {
 
@@ -20,8 +21,8 @@ public:
     // Shows these lines. Lines added at the end of those shown are added
     // to the view (the current line stays); any other change shows the
     // list anew, with no current line.
-    void setLines(const QStringList& lines);
-    const QStringList& lines() const;
+    void setLines(const LineList& lines);
+    const LineList& lines() const;
 
     int count() const;
     QString text(int row) const;

@@ -61,7 +61,7 @@ TEST(SaveFaults, AFullDiskLeavesTheEarlierFilesWhole)
     s.tables = loadRouteTables(dir.path(), QStringLiteral("演示线路"));
     Workspace w = s.workspace();
     ResultsTable& jieguo = s.jieguo;
-    QStringList& List1 = s.List1;
+    LineList& List1 = s.List1;
     Batch batch;
     batch.Text4[5] = "0";
     batch.Text4[6] = "2000";
@@ -73,7 +73,7 @@ TEST(SaveFaults, AFullDiskLeavesTheEarlierFilesWhole)
     dir.write("result.xls", "earlier");
     const QByteArray catalogue = dir.read("temp/XL.dat");
     const QByteArray pin = dir.read("线路参数/演示线路.pin");
-    const QStringList report = List1;
+    const QStringList report = List1.toStringList();
     RouteCatalogue routes(dir.path());
     routes.read();
     dir.write("temp/kkk.dat", QByteArray(8000, 'x'));   // a template too big to copy under the limit

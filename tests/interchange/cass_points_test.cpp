@@ -92,7 +92,7 @@ TEST(CassPoints, RoundTripThroughTheScreens)
         const int n = int(k) + 1;
         EXPECT_EQ(s.jieguo(n, 2), stakes[k].X) << n;
         EXPECT_NEAR(lenientNumber(s.jieguo(n, 5).mid(1).remove(u'+')), stakes[k].station, 0.002) << n;
-        EXPECT_NEAR(lenientNumber(s.jieguo(n, 6)), stakes[k].offset, 0.002) << n;
+        EXPECT_NEAR(lenientNumber(s.jieguo(n, 6).view()), stakes[k].offset, 0.002) << n;
     }
     s.zhuangsavel({dir.file("回读.dat"), 5});
     const QStringList back = readGbkLines(dir.file("回读.dat"));

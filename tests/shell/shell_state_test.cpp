@@ -242,7 +242,7 @@ TEST(ShellState, ASavedTableOfTheLoadedRouteIsPutIntoUse)
     EXPECT_NEAR(lenientNumber(s.tables.yaosup(1, 15)), X1 + 1000, 1e-6);
     s.openScreen(ComputingScreen::point);
     s.ok11();
-    EXPECT_NEAR(lenientNumber(s.jieguo(1, 4)), before + 1000, 0.0015);
+    EXPECT_NEAR(lenientNumber(s.jieguo(1, 4).view()), before + 1000, 0.0015);
 
     // The route's vertical table gone: the saved table cannot be put into
     // use with it; the tables in use stay.

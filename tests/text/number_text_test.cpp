@@ -149,6 +149,46 @@ TEST(Rounding, HalvesJudgedOnTheShortestDecimalText)
     EXPECT_EQ(fixedText(25.0, 3, 3), QStringLiteral("025.000"));
 }
 
+// Values a few units in the last place either side of a half, with 0 to 6
+// decimals and both rules, against rounding the shortest decimal text digit
+// by digit (std::to_chars), the way a surveyor rounds a printed number.
+TEST(Rounding, NearHalvesAgreeWithTheShortestDecimalTextRoundedByHand)
+{
+    auto byHand = [](double value, int decimals, HalfRule rule) {
+        char buffer[400];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed).ptr;
+        std::string text(buffer, end);
+        const auto point = text.find('.');
+        std::string digits = text.substr(0, point);
+        std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+        fraction.resize(std::max<std::size_t>(fraction.size(), std::size_t(decimals) + 1), '0');
+        digits += fraction.substr(0, std::size_t(decimals));
+        const std::string rest = fraction.substr(std::size_t(decimals));
+        long long k = std::stoll(digits);
+        const bool half = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
+        if (rest[0] > '5' || (rest[0] == '5' && !half) || (half && (rule == HalfRule::AwayFromZero || k % 2 == 1)))
+            ++k;
+        const double a = double(k) / std::pow(10.0, decimals);
+        return k == 0 ? 0.0 : (value < 0 ? -a : a);
+    };
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = int(random() % 7);
+        const long long q = (long long)(random() % 10000000000000ULL) >> (random() % 44);
+        const double half = (double(q) + 0.5) / std::pow(10.0, decimals);
+        double value = half;
+        for (int step = int(random() % 9) - 4; step != 0; step += step < 0 ? 1 : -1)
+            value = std::nextafter(value, step < 0 ? 0.0 : 1e300);
+        if (random() % 2)
+            value = -value;
+        for (HalfRule rule : {HalfRule::ToEven, HalfRule::AwayFromZero}) {
+            const double rounded = roundDecimals(value, decimals, rule);
+            ASSERT_EQ(rounded, byHand(value, decimals, rule)) << value << " to " << decimals;
+            ASSERT_FALSE(rounded == 0 && std::signbit(rounded)) << value;
+        }
+    }
+}
+
 TEST(Rounding, TextThatIsNotANumberPassesTheFormat)
 {
     EXPECT_EQ(format000(QStringLiteral("abc")), QStringLiteral("abc"));
