@@ -176,7 +176,7 @@ TEST(ChainedRoute, KeyStationsOfARunAreNamedAsDisplayed)
     b.comp2(r.c);
     std::vector<double> continuous;
     for (int g = 1; !r.chained->jieguo(g, 1).isEmpty(); g += 3) {
-        const std::optional<DisplayedStation> s = readDisplayedStation(r.chained->jieguo(g, 1));
+        const std::optional<DisplayedStation> s = readDisplayedStation(r.chained->jieguo(g, 1).view());
         ASSERT_TRUE(s);
         continuous.push_back(test::chainedContinuous(s->station, s->repeated));
     }
