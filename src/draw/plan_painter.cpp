@@ -72,6 +72,9 @@ void paintPoints(QPainter& painter, const PlanDrawing& drawing, const PlanFrame&
         case ResultKind::StructurePoint: structure.push_back(d); break;
         }
     }
+    // Squares square to the pixel grid need no antialiasing, which would
+    // cost more than the rest of the plan with tens of thousands of points.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     for (int b = 0; b < kDeviationBands; ++b) {
         if (bands[std::size_t(b)].empty())
@@ -79,6 +82,7 @@ void paintPoints(QPainter& painter, const PlanDrawing& drawing, const PlanFrame&
         painter.setBrush(bandColour(DeviationBand(b)));
         painter.drawRects(bands[std::size_t(b)].data(), int(bands[std::size_t(b)].size()));
     }
+    painter.setRenderHint(QPainter::Antialiasing, true);
     const double r = 3.5 * u;
     painter.setPen(QPen(Qt::black, 1.2 * u));
     painter.setBrush(Qt::black);

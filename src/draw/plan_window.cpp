@@ -107,7 +107,8 @@ void PlanWindow::rebuild()
         X0_ = bounds.isNull() ? 0 : bounds.center().y();
         Y0_ = bounds.isNull() ? 0 : bounds.center().x();
     }
-    drawing_.results = resultsOverlay(state_.jieguo, tables_.dl);
+    drawing_.results = results_.read(state_.jieguo, tables_.dl);
+    reportLine()->clear();
 
     QRectF world = drawing_.routeBounds();
     const QRectF results = drawing_.resultBounds();

@@ -43,6 +43,7 @@ private:
     QString routeKey_;            // what the route part was built from
     PlanDrawing drawing_;
     DrawingItem* item_;
+    ResultsReader results_;
     double X0_ = 0, Y0_ = 0;      // the tables' point at the scene origin
     bool fitted_ = false;
 };

@@ -188,6 +188,7 @@ void paintProfile(QPainter& painter, const ProfileDrawing& drawing, const Profil
                 bands[std::size_t(heightBand(p))].emplace_back(d.x() - half, d.y() - half, 2 * half, 2 * half);
         }
     }
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     for (int b = 0; b < kDeviationBands; ++b) {
         if (bands[std::size_t(b)].empty())
@@ -195,6 +196,7 @@ void paintProfile(QPainter& painter, const ProfileDrawing& drawing, const Profil
         painter.setBrush(bandColour(DeviationBand(b)));
         painter.drawRects(bands[std::size_t(b)].data(), int(bands[std::size_t(b)].size()));
     }
+    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(Qt::black, u));
     painter.setBrush(Qt::black);
     for (const QPointF& s : stakes)

@@ -112,7 +112,8 @@ void ProfileWindow::rebuild()
         }
         fitted_ = false;
     }
-    drawing_.results = resultsOverlay(state_.jieguo, drawing_.dl);
+    drawing_.results = results_.read(state_.jieguo, drawing_.dl);
+    reportLine()->clear();
     setWindowTitle(state_.loadedRoute.isEmpty() ? QStringLiteral("纵断面图") : QStringLiteral("纵断面图 - ") + state_.loadedRoute);
     if (!drawing_.hasProfile()) {
         item_->setBounds({});

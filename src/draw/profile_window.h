@@ -39,6 +39,7 @@ private:
     QString routeKey_;
     ProfileDrawing drawing_;
     DrawingItem* item_;
+    ResultsReader results_;
     double s0_ = 0, h0_ = 0, exaggeration_ = 10;
     bool fitted_ = false;
 };

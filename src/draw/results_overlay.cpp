@@ -4,21 +4,73 @@
 #include "text/number_text.h"
 #include "text/user_error.h"
 
+#include <charconv>
+
 namespace quarvane {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The number of a cell. The screens write plain decimals ("-12.345"),
+// read here straight from their characters; any other text goes the way
+// every number is read (fullNumber), so both give the same value.
+std::optional<double> cellNumber(const QString& text)
+{
+    constexpr qsizetype kLongest = 32;
+    if (!text.isEmpty() && text.size() <= kLongest) {
+        char ascii[kLongest];
+        const QChar* in = text.constData();
+        const qsizetype n = text.size();
+        bool plain = true;
+        for (qsizetype i = 0; i < n && plain; ++i) {
+            const char16_t ch = in[i].unicode();
+            plain = (ch >= u'0' && ch <= u'9') || ch == u'.' || (ch == u'-' && i == 0);
+            ascii[i] = char(ch);
+        }
+        double value = 0;
+        if (plain) {
+            const auto [end, error] = std::from_chars(ascii, ascii + n, value);
+            if (error == std::errc() && end == ascii + n)
+                return value;
+        }
+    }
+    return fullNumber(text);
+}
+
 double numberOr(const QString& text, double otherwise)
 {
-    const std::optional<double> n = fullNumber(text);
+    const std::optional<double> n = cellNumber(text);
     return n ? *n : otherwise;
+}
+
+// The displayed station of the notation the screens write, "K02+199.759"
+// or "K03+120.000'", read from its characters; nothing for any other text,
+// which readDisplayedStation reads.
+std::optional<DisplayedStation> writtenStation(const QString& text)
+{
+    const qsizetype n = text.size();
+    const QChar* s = text.constData();
+    if (n < 4 || s[0] != u'K')
+        return std::nullopt;
+    qsizetype i = 1;
+    double km = 0;
+    for (; i < n && s[i] >= u'0' && s[i] <= u'9'; ++i)
+        km = km * 10 + (s[i].unicode() - u'0');
+    if (i == 1 || i >= n || s[i] != u'+')
+        return std::nullopt;
+    const bool repeated = s[n - 1] == QChar(kRepeatMark);
+    const std::optional<double> metres = cellNumber(text.sliced(i + 1, n - i - 1 - (repeated ? 1 : 0)));
+    if (!metres)
+        return std::nullopt;
+    return DisplayedStation{km * 1000 + *metres, repeated};
 }
 
 // The continuous station of a recorded station text, NaN when it is none.
 double stationOf(const QString& text, const StationEquations& dl)
 {
-    const std::optional<DisplayedStation> shown = readDisplayedStation(text);
+    std::optional<DisplayedStation> shown = writtenStation(text);
+    if (!shown)
+        shown = readDisplayedStation(text);
     if (!shown)
         return kNaN;
     try {
@@ -49,87 +101,94 @@ ResultsLayout layoutOf(const ResultsTable& jieguo)
     return ResultsLayout::None;
 }
 
-void readStakes(const ResultsTable& jieguo, const StationEquations& dl, ResultsOverlay& o)
+// The rows of one recorded item: a stake group, a measured point, a
+// structure block.
+int groupRows(ResultsLayout layout)
 {
-    for (int g = 1; g + 2 <= kResultRows && !jieguo(g, 1).isEmpty(); g += 3) {
-        const double station = stationOf(jieguo(g, 1), dl);
-        for (int r = g; r < g + 3; ++r) {
-            const std::optional<double> X = fullNumber(jieguo(r, 4)), Y = fullNumber(jieguo(r, 5));
-            if (!X || !Y)
-                continue;
-            ResultPoint p;
-            p.X = *X;
-            p.Y = *Y;
-            p.kind = r == g ? ResultKind::CentreStake : ResultKind::SideStake;
-            p.row = r;
-            p.name = r == g ? jieguo(g, 1) : jieguo(g, 1) + jieguo(r, 2).simplified().remove(u' ');
-            p.station = station;
-            const double elevation = numberOr(jieguo(r, 6), kNaN);
-            if (r == g && elevation != 0)
-                p.designElevation = elevation;
-            o.points.push_back(std::move(p));
-        }
-    }
+    return layout == ResultsLayout::Stakes ? 3 : layout == ResultsLayout::Structures ? 8 : 1;
 }
 
-void readMeasured(const ResultsTable& jieguo, const StationEquations& dl, ResultsOverlay& o)
+void readStakes(const ResultsTable& jieguo, int g, const StationEquations& dl, std::vector<ResultPoint>& points)
 {
-    o.points.reserve(std::size_t(jieguo.usedRows()));
-    for (int r = 1; r <= kResultRows && !jieguo(r, 1).isEmpty(); ++r) {
-        const std::optional<double> X = fullNumber(jieguo(r, 2)), Y = fullNumber(jieguo(r, 3));
+    const double station = stationOf(jieguo(g, 1), dl);
+    for (int r = g; r < g + 3; ++r) {
+        const std::optional<double> X = cellNumber(jieguo(r, 4)), Y = cellNumber(jieguo(r, 5));
         if (!X || !Y)
             continue;
         ResultPoint p;
         p.X = *X;
         p.Y = *Y;
-        p.kind = ResultKind::Measured;
+        p.kind = r == g ? ResultKind::CentreStake : ResultKind::SideStake;
         p.row = r;
-        p.name = jieguo(r, 0).isEmpty() ? jieguo(r, 1) : jieguo(r, 0);
-        p.station = stationOf(jieguo(r, 5), dl);
-        // A point read without an elevation is recorded as 0.000.
-        const double h = numberOr(jieguo(r, 4), kNaN);
-        p.elevation = h == 0 ? kNaN : h;
-        p.designElevation = numberOr(jieguo(r, 7), kNaN);
-        p.deviation = numberOr(jieguo(r, 10), kNaN);
-        p.band = deviationBand(p.deviation);
-        o.points.push_back(std::move(p));
+        p.name = r == g ? jieguo(g, 1) : jieguo(g, 1) + jieguo(r, 2).simplified().remove(u' ');
+        p.station = station;
+        const double elevation = numberOr(jieguo(r, 6), kNaN);
+        if (r == g && elevation != 0)
+            p.designElevation = elevation;
+        points.push_back(std::move(p));
     }
 }
 
-void readStructures(const ResultsTable& jieguo, ResultsOverlay& o)
+void readMeasured(const ResultsTable& jieguo, int r, const StationEquations& dl, std::vector<ResultPoint>& points)
 {
-    for (int n = 1; n + 7 <= kResultRows && !jieguo(n, 1).isEmpty(); n += 8) {
-        StructureOutline s;
-        s.row = n;
-        s.station = jieguo(n + 1, 1);
-        std::pair<double, double> at[7];
-        bool whole = true;
-        for (int j = 1; j <= 7; ++j) {
-            const int r = n + j;
-            const std::optional<double> X = fullNumber(jieguo(r, 4)), Y = fullNumber(jieguo(r, 5));
-            if (!X || !Y) {
-                whole = false;
-                continue;
-            }
-            at[j - 1] = {*X, *Y};
-            ResultPoint p;
-            p.X = *X;
-            p.Y = *Y;
-            p.kind = ResultKind::StructurePoint;
-            p.row = r;
-            p.name = jieguo(r, 2);
-            o.points.push_back(std::move(p));
-        }
-        if (!whole)
+    const std::optional<double> X = cellNumber(jieguo(r, 2)), Y = cellNumber(jieguo(r, 3));
+    if (!X || !Y)
+        return;
+    ResultPoint p;
+    p.X = *X;
+    p.Y = *Y;
+    p.kind = ResultKind::Measured;
+    p.row = r;
+    p.name = jieguo(r, 0).isEmpty() ? jieguo(r, 1) : jieguo(r, 0);
+    p.station = stationOf(jieguo(r, 5), dl);
+    // A point read without an elevation is recorded as 0.000.
+    const double h = numberOr(jieguo(r, 4), kNaN);
+    p.elevation = h == 0 ? kNaN : h;
+    p.designElevation = numberOr(jieguo(r, 7), kNaN);
+    p.deviation = numberOr(jieguo(r, 10), kNaN);
+    p.band = deviationBand(p.deviation);
+    points.push_back(std::move(p));
+}
+
+std::optional<StructureOutline> readStructure(const ResultsTable& jieguo, int n, std::vector<ResultPoint>& points)
+{
+    StructureOutline s;
+    s.row = n;
+    s.station = jieguo(n + 1, 1);
+    std::pair<double, double> at[7];
+    bool whole = true;
+    for (int j = 1; j <= 7; ++j) {
+        const int r = n + j;
+        const std::optional<double> X = cellNumber(jieguo(r, 4)), Y = cellNumber(jieguo(r, 5));
+        if (!X || !Y) {
+            whole = false;
             continue;
-        // Rows: centre, left axis end, left back, left front, right axis
-        // end, right back, right front.
-        s.centreX = at[0].first, s.centreY = at[0].second;
-        s.leftX = at[1].first, s.leftY = at[1].second;
-        s.rightX = at[4].first, s.rightY = at[4].second;
-        s.corners = {at[2], at[3], at[6], at[5]};
-        o.structures.push_back(std::move(s));
+        }
+        at[j - 1] = {*X, *Y};
+        ResultPoint p;
+        p.X = *X;
+        p.Y = *Y;
+        p.kind = ResultKind::StructurePoint;
+        p.row = r;
+        p.name = jieguo(r, 2);
+        points.push_back(std::move(p));
     }
+    if (!whole)
+        return std::nullopt;
+    // Rows: centre, left axis end, left back, left front, right axis end,
+    // right back, right front.
+    s.centreX = at[0].first, s.centreY = at[0].second;
+    s.leftX = at[1].first, s.leftY = at[1].second;
+    s.rightX = at[4].first, s.rightY = at[4].second;
+    s.corners = {at[2], at[3], at[6], at[5]};
+    return s;
+}
+
+// Two cells hold the same text for certain when they share one buffer: a
+// shared buffer is never changed in place (a write detaches it first).
+bool sameCell(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
 }
 
 } // namespace
@@ -168,15 +227,61 @@ QString resultReportLine(const ResultsTable& jieguo, ResultsLayout layout, int r
 
 ResultsOverlay resultsOverlay(const ResultsTable& jieguo, const StationEquations& dl)
 {
-    ResultsOverlay o;
-    o.layout = layoutOf(jieguo);
-    switch (o.layout) {
-    case ResultsLayout::Stakes: readStakes(jieguo, dl, o); break;
-    case ResultsLayout::Measured: readMeasured(jieguo, dl, o); break;
-    case ResultsLayout::Structures: readStructures(jieguo, o); break;
-    case ResultsLayout::None: break;
+    ResultsReader reader;
+    return reader.read(jieguo, dl);
+}
+
+const ResultsOverlay& ResultsReader::read(const ResultsTable& jieguo, const StationEquations& dl)
+{
+    const ResultsLayout layout = layoutOf(jieguo);
+    QString equations;
+    for (const StationEquation& e : dl.equations())
+        equations += e.text() + u';';
+    if (layout != overlay_.layout || equations != equations_) {
+        groups_.clear();
+        equations_ = equations;
     }
-    return o;
+    overlay_ = ResultsOverlay();
+    overlay_.layout = layout;
+    if (layout == ResultsLayout::None) {
+        groups_.clear();
+        return overlay_;
+    }
+    const int rows = groupRows(layout);
+    constexpr int columns = kResultColumns + 1;
+    std::size_t k = 0;
+    for (int g = 1; g + rows - 1 <= kResultRows && !jieguo(g, 1).isEmpty(); g += rows, ++k) {
+        if (k == groups_.size())
+            groups_.emplace_back();
+        Group& group = groups_[k];
+        bool same = group.cells.size() == std::size_t(rows * columns);
+        for (int i = 0; same && i < rows * columns; ++i)
+            same = sameCell(group.cells[std::size_t(i)], jieguo(g + i / columns, i % columns));
+        if (!same) {
+            group.cells.clear();
+            for (int i = 0; i < rows * columns; ++i)
+                group.cells.push_back(jieguo(g + i / columns, i % columns));
+            group.points.clear();
+            group.outline.reset();
+            switch (layout) {
+            case ResultsLayout::Stakes: readStakes(jieguo, g, dl, group.points); break;
+            case ResultsLayout::Measured: readMeasured(jieguo, g, dl, group.points); break;
+            case ResultsLayout::Structures: group.outline = readStructure(jieguo, g, group.points); break;
+            case ResultsLayout::None: break;
+            }
+        }
+    }
+    groups_.resize(k);
+    std::size_t count = 0;
+    for (const Group& group : groups_)
+        count += group.points.size();
+    overlay_.points.reserve(count);
+    for (const Group& group : groups_) {
+        overlay_.points.insert(overlay_.points.end(), group.points.begin(), group.points.end());
+        if (group.outline)
+            overlay_.structures.push_back(*group.outline);
+    }
+    return overlay_;
 }
 
 } // namespace quarvane

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace quarvane {
@@ -64,6 +65,25 @@ struct ResultsOverlay {
     std::vector<ResultPoint> points;
     std::vector<StructureOutline> structures;
     bool empty() const { return points.empty(); }
+};
+
+// Reads `jieguo` again and again for a window that follows it: a group of
+// rows (a stake group, a measured point, a structure block) whose cells are
+// the very texts of the last reading is not read again, so following a
+// table of 60000 points costs a comparison per cell until it changes.
+class ResultsReader {
+public:
+    const ResultsOverlay& read(const ResultsTable& jieguo, const StationEquations& dl);
+
+private:
+    struct Group {
+        std::vector<QString> cells;   // the group's rows, columns 0..10, as last read
+        std::vector<ResultPoint> points;
+        std::optional<StructureOutline> outline;
+    };
+    std::vector<Group> groups_;
+    QString equations_;
+    ResultsOverlay overlay_;
 };
 
 // Reads the recorded rows of `jieguo`. Rows whose coordinates are not

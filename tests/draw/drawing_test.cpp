@@ -202,6 +202,33 @@ TEST(ResultsOverlay, ReadsTheStakesAndStructuresTheScreensRecord)
                 std::hypot(o.leftX - o.rightX, o.leftY - o.rightY), 0.002);
 }
 
+TEST(ResultsReader, ReadsAgainWhatChangedAndKeepsWhatDidNot)
+{
+    DemoWithPoints demo;
+    ResultsTable& jieguo = demo.s.jieguo;
+    ResultsReader reader;
+    const ResultsOverlay first = reader.read(jieguo, demo.s.tables.dl);
+    ASSERT_EQ(first.points.size(), 64u);
+    // A cell written with the same text and one with a new text.
+    jieguo(7, 2) = QString(jieguo(7, 2));
+    jieguo(9, 3) = QStringLiteral("510000.000");
+    const ResultsOverlay again = reader.read(jieguo, demo.s.tables.dl);
+    ASSERT_EQ(again.points.size(), 64u);
+    for (std::size_t i = 0; i < 64; ++i) {
+        EXPECT_EQ(again.points[i].X, first.points[i].X) << i;
+        EXPECT_EQ(again.points[i].Y, i == 8 ? 510000.0 : first.points[i].Y) << i;
+    }
+    // The same points through other station equations: stations read again.
+    StationEquations dl = StationEquations::fromEquations({{1000, 900, QString(), 1}});
+    const ResultsOverlay equated = reader.read(jieguo, dl);
+    EXPECT_EQ(equated.points[63].station, dl.continuous(*readDisplayedStation(jieguo(64, 5))));
+    EXPECT_NE(equated.points[63].station, first.points[63].station);
+    // Emptied: nothing to draw.
+    jieguo.clear(9);
+    EXPECT_TRUE(reader.read(jieguo, dl).empty());
+    EXPECT_EQ(reader.read(jieguo, dl).layout, ResultsLayout::None);
+}
+
 TEST(PlanModel, TicksAndLabelsFollowTheDisplayedStationsAcrossAnEquation)
 {
     RouteTables tables = loadRouteTables(dataDir(), QStringLiteral("演示线路"));
