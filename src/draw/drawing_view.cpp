@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -46,7 +47,7 @@ void DrawingItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
 
 DrawingView::DrawingView(QWidget* parent) : QGraphicsView(parent)
 {
-    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::AnchorViewCenter);
     setDragMode(QGraphicsView::ScrollHandDrag);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
@@ -69,7 +70,13 @@ void DrawingView::wheelEvent(QWheelEvent* event)
     const double now = transform().m11();
     if ((factor > 1 && now * factor > kMaxScale) || (factor < 1 && now * factor < kMinScale))
         return;
+    // The scene point under the cursor stays under it.
+    const QPointF cursor = event->position();
+    const QPointF under = mapToScene(cursor.toPoint());
     scale(factor, factor);
+    const QPointF moved = mapFromScene(under) - cursor;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(moved.x()));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(moved.y()));
     event->accept();
 }
 
