@@ -13,8 +13,8 @@
 // demo route whose Y coordinates carry the zone prefix 39
 // (zone_coordinate.png). 工具 → 线路检查 is saved with the demo route's
 // 直曲表 on show (route_check.png). 工具 → 平面图 and 纵断面图 are saved on
-// the sample points (plan.png, profile.png), the plan once more zoomed to a
-// recorded culvert (plan_structure.png).
+// the sample points (plan.png, profile.png), the plan zoomed to a curve
+// (plan_curve.png) and to a recorded culvert (plan_structure.png).
 #include "check/route_check_view.h"
 #include "draw/plan_window.h"
 #include "draw/profile_window.h"
@@ -212,6 +212,15 @@ int main(int argc, char* argv[])
     showDrawing(&plan, QPointF(), QPoint(), nullptr);
     const QPointF planPoint = firstPoint(plan, [&](const quarvane::ResultPoint& p) { return plan.frame().toDevice(p.X, p.Y); });
     showDrawing(&plan, planPoint, (planPoint + QPointF(40, 60)).toPoint(), "plan.png");
+    {
+        // Zoomed to the curve at JD5, 400 m across.
+        const quarvane::PlanPoint centre = plan.drawing().ips[4].at;
+        const QPointF at = plan.toScene(centre.X, centre.Y);
+        plan.view()->fit(QRectF(at - QPointF(200, 130), at + QPointF(200, 130)));
+        const QPointF point = plan.frame().toDevice(centre.X, centre.Y);
+        QTest::mouseMove(plan.view()->viewport(), (point + QPointF(-120, 80)).toPoint());
+        ok &= save(&plan, out.filePath(QStringLiteral("plan_curve.png")));
+    }
     form1.zdmt->trigger();
     quarvane::ProfileWindow& profile = *form1.profileWindow;
     showDrawing(&profile, QPointF(), QPoint(), nullptr);

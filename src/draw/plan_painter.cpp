@@ -169,6 +169,45 @@ void paintPlan(QPainter& painter, const PlanDrawing& drawing, const PlanFrame& f
         painter.drawPolyline(line);
     }
 
+    // Labels claim their room in order of weight: IPs, station equations,
+    // key points, then the stations of the ticks.
+    // IPs with their numbers.
+    painter.setFont(drawingFont(12 * u));
+    for (const IpMark& ip : drawing.ips) {
+        const QPointF at = frame.toDevice(ip.at.X, ip.at.Y);
+        painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.2 * u));
+        painter.setBrush(Qt::NoBrush);
+        const double s = 5 * u;
+        painter.drawPolygon(QPolygonF{at + QPointF(0, -s), at + QPointF(s, s * 0.8), at + QPointF(-s, s * 0.8)});
+        const QRectF box(at.x() + 7 * u, at.y() - 20 * u, 80 * u, 16 * u);
+        if (space.free(box)) {
+            space.take(box);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, ip.label);
+        }
+    }
+
+    // Station equations: a magenta bar across the line.
+    for (const StationMark& e : drawing.equations) {
+        const QPointF at = frame.toDevice(e.at.X, e.at.Y);
+        const QPointF right = deviceDirection(e.K + M_PI / 2);
+        painter.setPen(QPen(QColor(0xc0, 0x00, 0xc0), 2.5 * u));
+        painter.drawLine(at - right * 12 * u, at + right * 12 * u);
+        painter.setFont(drawingFont(12 * u));
+        label(painter, space, at, deviceDirection(e.K - M_PI / 2), e.label, 14 * u);
+    }
+
+    // Key points, on the left of the line.
+    painter.setFont(drawingFont(11 * u));
+    for (const StationMark& k : drawing.keyPoints) {
+        const QPointF at = frame.toDevice(k.at.X, k.at.Y);
+        if (!area.adjusted(-300 * u, -300 * u, 300 * u, 300 * u).contains(at))
+            continue;
+        painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2 * u));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(at, 3 * u, 3 * u);
+        label(painter, space, at, deviceDirection(k.K - M_PI / 2), k.label, 6 * u);
+    }
+
     // Station ticks: every 20 m where they stand apart, labels as room allows.
     painter.setFont(drawingFont(11 * u));
     const bool minorTicks = kTickStep * frame.scale >= 4 * u;
@@ -185,43 +224,6 @@ void paintPlan(QPainter& painter, const PlanDrawing& drawing, const PlanFrame& f
         painter.drawLine(at - right * length, at + right * length);
         if (labelled)
             label(painter, space, at, right, t.label, length + 3 * u);
-    }
-
-    // Key points, on the left of the line.
-    painter.setFont(drawingFont(11 * u));
-    for (const StationMark& k : drawing.keyPoints) {
-        const QPointF at = frame.toDevice(k.at.X, k.at.Y);
-        if (!area.adjusted(-300 * u, -300 * u, 300 * u, 300 * u).contains(at))
-            continue;
-        painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2 * u));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(at, 3 * u, 3 * u);
-        label(painter, space, at, deviceDirection(k.K - M_PI / 2), k.label, 6 * u);
-    }
-
-    // Station equations: a magenta bar across the line.
-    for (const StationMark& e : drawing.equations) {
-        const QPointF at = frame.toDevice(e.at.X, e.at.Y);
-        const QPointF right = deviceDirection(e.K + M_PI / 2);
-        painter.setPen(QPen(QColor(0xc0, 0x00, 0xc0), 2.5 * u));
-        painter.drawLine(at - right * 12 * u, at + right * 12 * u);
-        painter.setFont(drawingFont(12 * u));
-        label(painter, space, at, deviceDirection(e.K - M_PI / 2), e.label, 14 * u);
-    }
-
-    // IPs with their numbers.
-    painter.setFont(drawingFont(12 * u));
-    for (const IpMark& ip : drawing.ips) {
-        const QPointF at = frame.toDevice(ip.at.X, ip.at.Y);
-        painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.2 * u));
-        painter.setBrush(Qt::NoBrush);
-        const double s = 5 * u;
-        painter.drawPolygon(QPolygonF{at + QPointF(0, -s), at + QPointF(s, s * 0.8), at + QPointF(-s, s * 0.8)});
-        const QRectF box(at.x() + 7 * u, at.y() - 20 * u, 80 * u, 16 * u);
-        if (space.free(box)) {
-            space.take(box);
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, ip.label);
-        }
     }
 
     paintStructures(painter, drawing, frame, style);

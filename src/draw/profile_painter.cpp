@@ -91,8 +91,10 @@ void paintProfile(QPainter& painter, const ProfileDrawing& drawing, const Profil
         const double y = frame.toDevice(0, h).y();
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         painter.setPen(QColor(0x60, 0x60, 0x60));
-        painter.drawText(QRectF(area.left() + 4 * u, y - 16 * u, 80 * u, 16 * u), Qt::AlignLeft | Qt::AlignBottom,
-                         QString::number(h, 'f', hStep < 1 ? 2 : 0));
+        // The title band at the top keeps its own room.
+        if (y > area.top() + 44 * u)
+            painter.drawText(QRectF(area.left() + 4 * u, y - 16 * u, 80 * u, 16 * u), Qt::AlignLeft | Qt::AlignBottom,
+                             QString::number(h, 'f', hStep < 1 ? 2 : 0));
         painter.setPen(QPen(QColor(0xdd, 0xdd, 0xdd), u));
     }
     for (double s = std::ceil(sLow / sStep) * sStep; s <= sHigh; s += sStep) {
