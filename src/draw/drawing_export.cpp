@@ -39,7 +39,7 @@ QByteArray renderDrawing(DrawingFormat format, const QString& title, const Drawi
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            paint(painter, whole, 1);
+            paint(painter, whole, kExportUnit);
         }
         image.save(&buffer, "PNG");
         break;
@@ -53,7 +53,7 @@ QByteArray renderDrawing(DrawingFormat format, const QString& title, const Drawi
         svg.setDescription(QStringLiteral("Quarvane"));
         QPainter painter(&svg);
         painter.fillRect(whole, Qt::white);
-        paint(painter, whole, 1);
+        paint(painter, whole, kExportUnit);
         break;
     }
     case DrawingFormat::Pdf: {

@@ -27,6 +27,9 @@ std::optional<DrawingFormat> drawingFormatOf(const QString& path);
 // The size of an exported PNG and SVG, in pixels. A PDF is an A3 landscape
 // page at kPdfDpi.
 inline constexpr QSize kExportSize{2400, 1600};
+// Lines and text of a PNG or SVG are drawn half as large again as on
+// screen, so a page of 2400 pixels reads like a window.
+inline constexpr double kExportUnit = 1.5;
 inline constexpr int kPdfDpi = 150;
 
 // Paints a drawing into `area`; `unit` is the device pixels per nominal pixel.

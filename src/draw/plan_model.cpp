@@ -179,7 +179,10 @@ PlanDrawing planDrawing(RouteTables& tables, std::optional<std::pair<double, dou
         d.pieces.push_back(std::move(piece));
     }
 
-    d.tangentPolygon.push_back(centre(d.first, yaosup));
+    // The tangent polygon runs from the drawing's start to the first IP
+    // and from the last IP to its end, where those lie on tangents; a
+    // drawing that starts or ends inside a curve begins or ends at its IP.
+    std::optional<double> firstCurveStart, lastCurveEnd;
     for (int k = 1; k <= rows; ++k) {
         const std::vector<KeyStation> keys = curveKeyStations(yaosup, k);
         const bool reached = keys.back().station >= d.first - 1e-9 && keys.front().station <= d.last + 1e-9;
@@ -191,6 +194,9 @@ PlanDrawing planDrawing(RouteTables& tables, std::optional<std::pair<double, dou
             ip.label = QStringLiteral("JD") + (number.isEmpty() || number == QStringLiteral("0") ? QString::number(k) : number);
             d.ips.push_back(ip);
             d.tangentPolygon.push_back(ip.at);
+            if (!firstCurveStart)
+                firstCurveStart = keys.front().station;
+            lastCurveEnd = keys.back().station;
         }
         for (const KeyStation& key : keys) {
             // A straight row (no deflection, no curve) has no key points.
@@ -205,7 +211,10 @@ PlanDrawing planDrawing(RouteTables& tables, std::optional<std::pair<double, dou
             d.keyPoints.push_back(std::move(m));
         }
     }
-    d.tangentPolygon.push_back(centre(d.last, yaosup));
+    if (!firstCurveStart || *firstCurveStart >= d.first)
+        d.tangentPolygon.insert(d.tangentPolygon.begin(), centre(d.first, yaosup));
+    if (!lastCurveEnd || *lastCurveEnd <= d.last)
+        d.tangentPolygon.push_back(centre(d.last, yaosup));
 
     addTicks(d, tables);
 

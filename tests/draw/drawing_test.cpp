@@ -68,7 +68,7 @@ void expectCentreLineOnZcx(const PlanDrawing& drawing, RouteTables& tables, doub
 {
     const SvgContent svg = readSvg(planFile(drawing, DrawingFormat::Svg, QStringLiteral("平面图")));
     ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
-    const PlanFrame frame = planExportFrame(drawing, QSizeF(kExportSize));
+    const PlanFrame frame = planExportFrame(drawing, QSizeF(kExportSize), kExportUnit);
     std::vector<double> stations;
     for (double s = drawing.first; s <= drawing.last; s += step)
         stations.push_back(s);
@@ -119,12 +119,12 @@ TEST(PlanSvg, EveryRecordedPointIsDrawnAtItsCoordinatesInItsDeviationColour)
     drawing.results = resultsOverlay(demo.s.jieguo, demo.s.tables.dl);
     ASSERT_EQ(drawing.results.layout, ResultsLayout::Measured);
     const SvgContent svg = readSvg(planFile(drawing, DrawingFormat::Svg, QStringLiteral("平面图")));
-    const PlanFrame frame = planExportFrame(drawing, QSizeF(kExportSize));
+    const PlanFrame frame = planExportFrame(drawing, QSizeF(kExportSize), kExportUnit);
 
     // The points' squares, told from the page's background by their size.
     std::vector<test::SvgRect> squares;
     for (const test::SvgRect& r : svg.rects)
-        if (std::abs(r.rect.width() - 2 * kPointHalfSide) < 1e-9)
+        if (std::abs(r.rect.width() - 2 * kPointHalfSide * kExportUnit) < 1e-9)
             squares.push_back(r);
     ASSERT_EQ(squares.size(), 64u);
     std::vector<bool> drawn(squares.size(), false);
