@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -133,7 +134,7 @@ DrawingWindow::DrawingWindow(const QString& title, QWidget* parent) : QWidget(pa
     QFont fixed(QStringLiteral("monospace"));
     fixed.setStyleHint(QFont::TypeWriter);
     reportLine_->setFont(fixed);
-    cursorLine_->setText(QStringLiteral("滚轮缩放，拖动平移，单击点位查看其成果。"));
+    cursorLine_->setText(usageHint());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tools_);
@@ -156,11 +157,25 @@ DrawingWindow::DrawingWindow(const QString& title, QWidget* parent) : QWidget(pa
     showMessage = [this](const QString& message) { QMessageBox::warning(this, windowTitle(), message); };
 }
 
+QString DrawingWindow::usageHint()
+{
+    return QStringLiteral("滚轮缩放，拖动平移，单击点位查看其成果。");
+}
+
 void DrawingWindow::follow()
 {
     stale_ = true;
-    if (isVisible())
-        rebuildNow();
+    // Drawn after the event that changed the results has finished, once
+    // however many changes it made: the computing screens never wait for
+    // the drawing.
+    if (isVisible() && !pending_) {
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            if (stale_ && isVisible())
+                rebuildNow();
+        });
+    }
 }
 
 void DrawingWindow::rebuildNow()

@@ -77,10 +77,13 @@ public:
     std::function<void(const QString&)> showMessage;
 
     // The drawing follows the route and the results: it is built again
-    // when the window shows, and at once while it shows.
+    // when the window shows, and while it shows as soon as the event that
+    // changed them has finished.
     void follow();
     // Draws again now, shown or not.
     void rebuildNow();
+    // What the cursor line says before the cursor moves over the drawing.
+    static QString usageHint();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,6 +99,7 @@ private:
     QToolBar* tools_;
     QLabel *cursorLine_, *reportLine_;
     bool stale_ = true;
+    bool pending_ = false;
 };
 
 } // namespace quarvane

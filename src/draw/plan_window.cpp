@@ -97,7 +97,7 @@ void PlanWindow::rebuild()
         tables_ = state_.tables;
         try {
             drawing_ = planDrawing(tables_);
-            cursorLine()->clear();
+            cursorLine()->setText(usageHint());
         } catch (const UserError& e) {
             drawing_ = PlanDrawing();
             cursorLine()->setText(QStringLiteral("无法画出线路：") + e.message());
@@ -130,7 +130,7 @@ void PlanWindow::rebuild()
         view()->fit(scene.adjusted(-scene.width() * 0.03, -scene.height() * 0.03, scene.width() * 0.03, scene.height() * 0.03));
         fitted_ = true;
     }
-    if (!drawing_.hasRoute() && drawing_.results.empty() && cursorLine()->text().isEmpty())
+    if (!drawing_.hasRoute() && drawing_.results.empty() && cursorLine()->text() == usageHint())
         cursorLine()->setText(QStringLiteral("还没有确定线路：请在主窗口“选择线路”中选中一条线路并按“确定”。"));
 }
 

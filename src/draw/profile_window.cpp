@@ -105,7 +105,7 @@ void ProfileWindow::rebuild()
         routeKey_ = key;
         try {
             drawing_ = profileDrawing(state_.tables);
-            cursorLine()->clear();
+            cursorLine()->setText(usageHint());
         } catch (const UserError& e) {
             drawing_ = ProfileDrawing();
             cursorLine()->setText(QStringLiteral("无法画出纵断面：") + e.message());
@@ -117,7 +117,7 @@ void ProfileWindow::rebuild()
     setWindowTitle(state_.loadedRoute.isEmpty() ? QStringLiteral("纵断面图") : QStringLiteral("纵断面图 - ") + state_.loadedRoute);
     if (!drawing_.hasProfile()) {
         item_->setBounds({});
-        if (cursorLine()->text().isEmpty())
+        if (cursorLine()->text() == usageHint())
             cursorLine()->setText(state_.loadedRoute.isEmpty()
                                       ? QStringLiteral("还没有确定线路：请在主窗口“选择线路”中选中一条线路并按“确定”。")
                                       : QStringLiteral("这条线路的竖曲线参数表没有变坡点，没有纵断面可画。"));

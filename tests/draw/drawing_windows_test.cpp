@@ -42,6 +42,8 @@ void runBatch(ScreenWindow& w)
     for (int k = 0; k < 5; ++k)
         typeInto(grids.Text4[std::size_t(5 + k)], QLatin1String(range[k]));
     QTest::mouseClick(grids.comp2, Qt::LeftButton);
+    // A shown drawing draws once the click has been handled.
+    QCoreApplication::processEvents();
 }
 
 PlanWindow& openPlan(ScreenWindow& w)
@@ -99,6 +101,7 @@ TEST(DrawingWindows, FollowTheResultsOnlyWhileTheyShow)
     // Hidden, it does not draw: the batch results stay in it until it shows.
     plan.hide();
     w.form.xyin->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(plan.drawing().results.points.size(), 3u * std::size_t(groups));
     w.form.pmt->trigger();
     EXPECT_TRUE(plan.drawing().results.empty());
