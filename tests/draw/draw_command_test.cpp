@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 namespace quarvane {
@@ -82,6 +84,35 @@ TEST(DrawCommand, RefusesWhatItCannotDrawAndWritesNothing)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out)) << c.args.join(u' ').toStdString();
     }
+}
+
+// The program itself, with no display and no platform asked for: it draws
+// on the offscreen platform.
+TEST(DrawCommand, TheProgramDrawsWithoutADisplay)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    const QString png = dir.file(QStringLiteral("平面图.png"));
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(QUARVANE_CLI_EXE),
+              {QStringLiteral("--app-dir"), dir.path(), QStringLiteral("plan"), QStringLiteral("演示线路"), QStringLiteral("-o"), png});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4) == QByteArray("\x89PNG"));
+
+    // A usage error exits with 2 and the usage text.
+    cli.start(QStringLiteral(QUARVANE_CLI_EXE), {QStringLiteral("profile"), QStringLiteral("演示线路")});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 2);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("需要 -o 文件"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("profile 线路 -o 文件.svg|png|pdf"))) << err.toStdString();
 }
 
 } // namespace
