@@ -117,6 +117,8 @@ void DrawingView::drawForeground(QPainter* painter, const QRectF&)
 DrawingWindow::DrawingWindow(const QString& title, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(title);
+    // Closing the main window ends the program, a drawing open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
     scene_ = new QGraphicsScene(this);
     view_ = new DrawingView(this);
     view_->setScene(scene_);
