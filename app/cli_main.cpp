@@ -52,10 +52,23 @@ int run()
 // The drawing commands paint text and images: they run in a
 // QGuiApplication, on the offscreen platform unless another is asked for,
 // so they need no display.
+// Qt's note that it made its own runtime directory is no news to the
+// surveyor on a server without a desktop session; every other message
+// goes where Qt sends it.
+QtMessageHandler qtMessages = nullptr;
+
+void quietRuntimeNote(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    qtMessages(type, context, message);
+}
+
 int runDrawing(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtMessages = qInstallMessageHandler(quietRuntimeNote);
     QGuiApplication app(argc, argv);
     quarvane::reportFileSizeLimitAsError();
     const quarvane::CliResult result =
