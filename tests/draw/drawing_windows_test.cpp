@@ -134,6 +134,21 @@ TEST(DrawingWindows, TheCursorTellsStationAndOffsetAndAClickTheReportLine)
     // Far from every point: nothing.
     QTest::mouseClick(plan.view()->viewport(), Qt::LeftButton, {}, (at + QPointF(200, 200)).toPoint());
     EXPECT_TRUE(plan.reportLine()->text().isEmpty());
+
+    // On the profile the stake stands at its design elevation.
+    w.form.zdmt->trigger();
+    ProfileWindow& profile = *w.form.profileWindow;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&profile));
+    profile.fitResults->trigger();
+    const ResultPoint* onProfile = nullptr;
+    for (const ResultPoint& p : profile.drawing().results.points)
+        if (p.row == 4)
+            onProfile = &p;
+    ASSERT_NE(onProfile, nullptr);
+    EXPECT_EQ(onProfile->designElevation, w.jieguo(4, 6).toDouble());
+    const QPointF there = profile.frame().toDevice(onProfile->station, onProfile->designElevation);
+    QTest::mouseClick(profile.view()->viewport(), Qt::LeftButton, {}, there.toPoint());
+    EXPECT_TRUE(profile.reportLine()->text().startsWith(QStringLiteral("K01+020.000："))) << profile.reportLine()->text().toStdString();
 }
 
 TEST(DrawingWindows, TheWheelZoomsAroundTheCursor)
