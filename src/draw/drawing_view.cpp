@@ -147,7 +147,9 @@ DrawingWindow::DrawingWindow(const QString& title, QWidget* parent) : QWidget(pa
 
     chooseExportFile = [this] {
         QString filter;
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图形"), QString(),
+        // A name to start from: the window's title, 平面图 - 演示线路.png.
+        const QString suggested = windowTitle().replace(QStringLiteral(" - "), QStringLiteral("-")) + QStringLiteral(".png");
+        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图形"), suggested,
                                                     QStringLiteral("PNG 图像 (*.png);;SVG 矢量图 (*.svg);;PDF 文档 (*.pdf)"),
                                                     &filter);
         if (!path.isEmpty() && !drawingFormatOf(path))
