@@ -57,9 +57,10 @@ void planRedraw(benchmark::State& state)
     QImage image(kViewport, QImage::Format_ARGB32_Premultiplied);
     const QRectF area(QPointF(0, 0), QSizeF(kViewport));
     ResultsReader reader;
-    reader.read(r.s.jieguo, r.s.tables.dl);
+    drawing.results = reader.read(r.s.jieguo, r.s.tables.dl);
     for (auto _ : state) {
-        drawing.results = reader.read(r.s.jieguo, r.s.tables.dl);
+        if (const ResultsOverlay& read = reader.read(r.s.jieguo, r.s.tables.dl); reader.changed())
+            drawing.results = read;
         image.fill(Qt::white);
         QPainter painter(&image);
         const PlanFrame frame = planExportFrame(drawing, area.size());
@@ -77,9 +78,10 @@ void profileRedraw(benchmark::State& state)
     QImage image(kViewport, QImage::Format_ARGB32_Premultiplied);
     const QRectF area(QPointF(0, 0), QSizeF(kViewport));
     ResultsReader reader;
-    reader.read(r.s.jieguo, r.s.tables.dl);
+    drawing.results = reader.read(r.s.jieguo, r.s.tables.dl);
     for (auto _ : state) {
-        drawing.results = reader.read(r.s.jieguo, r.s.tables.dl);
+        if (const ResultsOverlay& read = reader.read(r.s.jieguo, r.s.tables.dl); reader.changed())
+            drawing.results = read;
         image.fill(Qt::white);
         QPainter painter(&image);
         const ProfileFrame frame = fitProfileFrame(drawing, area, 40);

@@ -92,7 +92,8 @@ QString PlanWindow::title() const
 void PlanWindow::rebuild()
 {
     const QString key = routeKey(state_);
-    if (key != routeKey_) {
+    const bool newRoute = key != routeKey_;
+    if (newRoute) {
         routeKey_ = key;
         tables_ = state_.tables;
         try {
@@ -107,8 +108,12 @@ void PlanWindow::rebuild()
         X0_ = bounds.isNull() ? 0 : bounds.center().y();
         Y0_ = bounds.isNull() ? 0 : bounds.center().x();
     }
-    drawing_.results = results_.read(state_.jieguo, tables_.dl);
-    reportLine()->clear();
+    // A drawing follows every refresh of the main window; only new
+    // results are taken (60000 points are not copied for nothing).
+    if (const ResultsOverlay& read = results_.read(state_.jieguo, tables_.dl); newRoute || results_.changed()) {
+        drawing_.results = read;
+        reportLine()->clear();
+    }
 
     QRectF world = drawing_.routeBounds();
     const QRectF results = drawing_.resultBounds();

@@ -101,7 +101,8 @@ QString ProfileWindow::title() const
 void ProfileWindow::rebuild()
 {
     const QString key = routeKey(state_);
-    if (key != routeKey_) {
+    const bool newRoute = key != routeKey_;
+    if (newRoute) {
         routeKey_ = key;
         try {
             drawing_ = profileDrawing(state_.tables);
@@ -112,8 +113,12 @@ void ProfileWindow::rebuild()
         }
         fitted_ = false;
     }
-    drawing_.results = results_.read(state_.jieguo, drawing_.dl);
-    reportLine()->clear();
+    // A drawing follows every refresh of the main window; only new
+    // results are taken (60000 points are not copied for nothing).
+    if (const ResultsOverlay& read = results_.read(state_.jieguo, drawing_.dl); newRoute || results_.changed()) {
+        drawing_.results = read;
+        reportLine()->clear();
+    }
     setWindowTitle(state_.loadedRoute.isEmpty() ? QStringLiteral("纵断面图") : QStringLiteral("纵断面图 - ") + state_.loadedRoute);
     if (!drawing_.hasProfile()) {
         item_->setBounds({});

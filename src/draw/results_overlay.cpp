@@ -184,6 +184,30 @@ std::optional<StructureOutline> readStructure(const ResultsTable& jieguo, int n,
     return s;
 }
 
+// The cells of a group the reading depends on, as (row within the group,
+// column): a group whose cells are all unchanged reads the same.
+const std::vector<std::pair<int, int>>& cellsRead(ResultsLayout layout)
+{
+    static const std::vector<std::pair<int, int>> none;
+    static const std::vector<std::pair<int, int>> measured{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 7}, {0, 10}};
+    static const std::vector<std::pair<int, int>> stakes{{0, 1}, {0, 4}, {0, 5}, {0, 6}, {1, 2}, {1, 4},
+                                                         {1, 5}, {1, 6}, {2, 2}, {2, 4}, {2, 5}, {2, 6}};
+    static const std::vector<std::pair<int, int>> structures = [] {
+        std::vector<std::pair<int, int>> cells{{1, 1}};
+        for (int j = 1; j <= 7; ++j)
+            for (int column : {2, 4, 5})
+                cells.emplace_back(j, column);
+        return cells;
+    }();
+    switch (layout) {
+    case ResultsLayout::Measured: return measured;
+    case ResultsLayout::Stakes: return stakes;
+    case ResultsLayout::Structures: return structures;
+    case ResultsLayout::None: break;
+    }
+    return none;
+}
+
 // Two cells hold the same text for certain when they share one buffer: a
 // shared buffer is never changed in place (a write detaches it first).
 bool sameCell(const QString& a, const QString& b)
@@ -238,49 +262,73 @@ const ResultsOverlay& ResultsReader::read(const ResultsTable& jieguo, const Stat
     for (const StationEquation& e : dl.equations())
         equations += e.text() + u';';
     if (layout != overlay_.layout || equations != equations_) {
-        groups_.clear();
+        cells_.clear();
+        pointEnds_.clear();
+        outlines_.clear();
+        overlay_ = ResultsOverlay();
+        overlay_.layout = ResultsLayout(-1);   // nothing read yet
         equations_ = equations;
     }
-    overlay_ = ResultsOverlay();
-    overlay_.layout = layout;
-    if (layout == ResultsLayout::None) {
-        groups_.clear();
-        return overlay_;
-    }
     const int rows = groupRows(layout);
-    constexpr int columns = kResultColumns + 1;
+    const std::vector<std::pair<int, int>>& used = cellsRead(layout);
+    const std::size_t stride = used.size();
+    // Most readings find nothing changed: a pass of comparisons says so
+    // before anything is copied.
+    if (layout == overlay_.layout && stride > 0) {
+        std::size_t k = 0;
+        bool same = true;
+        for (int g = 1; same && g + rows - 1 <= kResultRows && !jieguo(g, 1).isEmpty(); g += rows, ++k) {
+            same = k < pointEnds_.size();
+            for (std::size_t i = 0; same && i < stride; ++i)
+                same = sameCell(cells_[k * stride + i], jieguo(g + used[i].first, used[i].second));
+        }
+        if (same && k == pointEnds_.size()) {
+            changed_ = false;
+            return overlay_;
+        }
+    }
+    changed_ = true;
+    ResultsOverlay next;
+    next.layout = layout;
+    next.points.reserve(overlay_.points.size());
+    std::vector<std::size_t> ends;
+    std::vector<std::optional<StructureOutline>> outlines;
     std::size_t k = 0;
-    for (int g = 1; g + rows - 1 <= kResultRows && !jieguo(g, 1).isEmpty(); g += rows, ++k) {
-        if (k == groups_.size())
-            groups_.emplace_back();
-        Group& group = groups_[k];
-        bool same = group.cells.size() == std::size_t(rows * columns);
-        for (int i = 0; same && i < rows * columns; ++i)
-            same = sameCell(group.cells[std::size_t(i)], jieguo(g + i / columns, i % columns));
-        if (!same) {
-            group.cells.clear();
-            for (int i = 0; i < rows * columns; ++i)
-                group.cells.push_back(jieguo(g + i / columns, i % columns));
-            group.points.clear();
-            group.outline.reset();
+    for (int g = 1; layout != ResultsLayout::None && g + rows - 1 <= kResultRows && !jieguo(g, 1).isEmpty();
+         g += rows, ++k) {
+        const std::size_t at = k * stride;
+        bool same = k < pointEnds_.size() && at + stride <= cells_.size();
+        for (std::size_t i = 0; same && i < stride; ++i)
+            same = sameCell(cells_[at + i], jieguo(g + used[i].first, used[i].second));
+        std::optional<StructureOutline> outline;
+        if (same) {
+            const std::size_t begin = k == 0 ? 0 : pointEnds_[k - 1];
+            next.points.insert(next.points.end(), overlay_.points.begin() + std::ptrdiff_t(begin),
+                               overlay_.points.begin() + std::ptrdiff_t(pointEnds_[k]));
+            if (k < outlines_.size())
+                outline = outlines_[k];
+        } else {
+            if (at + stride > cells_.size())
+                cells_.resize(at + stride);
+            for (std::size_t i = 0; i < stride; ++i)
+                cells_[at + i] = jieguo(g + used[i].first, used[i].second);
             switch (layout) {
-            case ResultsLayout::Stakes: readStakes(jieguo, g, dl, group.points); break;
-            case ResultsLayout::Measured: readMeasured(jieguo, g, dl, group.points); break;
-            case ResultsLayout::Structures: group.outline = readStructure(jieguo, g, group.points); break;
+            case ResultsLayout::Stakes: readStakes(jieguo, g, dl, next.points); break;
+            case ResultsLayout::Measured: readMeasured(jieguo, g, dl, next.points); break;
+            case ResultsLayout::Structures: outline = readStructure(jieguo, g, next.points); break;
             case ResultsLayout::None: break;
             }
         }
+        ends.push_back(next.points.size());
+        if (layout == ResultsLayout::Structures)
+            outlines.push_back(outline);
+        if (outline)
+            next.structures.push_back(*outline);
     }
-    groups_.resize(k);
-    std::size_t count = 0;
-    for (const Group& group : groups_)
-        count += group.points.size();
-    overlay_.points.reserve(count);
-    for (const Group& group : groups_) {
-        overlay_.points.insert(overlay_.points.end(), group.points.begin(), group.points.end());
-        if (group.outline)
-            overlay_.structures.push_back(*group.outline);
-    }
+    cells_.resize(k * stride);
+    pointEnds_ = std::move(ends);
+    outlines_ = std::move(outlines);
+    overlay_ = std::move(next);
     return overlay_;
 }
 

@@ -74,14 +74,14 @@ struct ResultsOverlay {
 class ResultsReader {
 public:
     const ResultsOverlay& read(const ResultsTable& jieguo, const StationEquations& dl);
+    // Whether the last reading found anything changed since the one before.
+    bool changed() const { return changed_; }
 
 private:
-    struct Group {
-        std::vector<QString> cells;   // the group's rows, columns 0..10, as last read
-        std::vector<ResultPoint> points;
-        std::optional<StructureOutline> outline;
-    };
-    std::vector<Group> groups_;
+    bool changed_ = true;
+    std::vector<QString> cells_;          // the cells each group was read from, one stride a group
+    std::vector<std::size_t> pointEnds_;  // group k's points end at overlay_.points[pointEnds_[k]]
+    std::vector<std::optional<StructureOutline>> outlines_;
     QString equations_;
     ResultsOverlay overlay_;
 };

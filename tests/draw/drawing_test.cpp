@@ -209,10 +209,14 @@ TEST(ResultsReader, ReadsAgainWhatChangedAndKeepsWhatDidNot)
     ResultsReader reader;
     const ResultsOverlay first = reader.read(jieguo, demo.s.tables.dl);
     ASSERT_EQ(first.points.size(), 64u);
+    EXPECT_TRUE(reader.changed());
+    EXPECT_EQ(reader.read(jieguo, demo.s.tables.dl).points.size(), 64u);
+    EXPECT_FALSE(reader.changed());
     // A cell written with the same text and one with a new text.
     jieguo(7, 2) = QString(jieguo(7, 2));
     jieguo(9, 3) = QStringLiteral("510000.000");
     const ResultsOverlay again = reader.read(jieguo, demo.s.tables.dl);
+    EXPECT_TRUE(reader.changed());
     ASSERT_EQ(again.points.size(), 64u);
     for (std::size_t i = 0; i < 64; ++i) {
         EXPECT_EQ(again.points[i].X, first.points[i].X) << i;
@@ -223,6 +227,13 @@ TEST(ResultsReader, ReadsAgainWhatChangedAndKeepsWhatDidNot)
     const ResultsOverlay equated = reader.read(jieguo, dl);
     EXPECT_EQ(equated.points[63].station, dl.continuous(*readDisplayedStation(jieguo(64, 5))));
     EXPECT_NE(equated.points[63].station, first.points[63].station);
+    // A point recorded after them.
+    for (int column = 0; column <= kResultColumns; ++column)
+        jieguo(65, column) = jieguo(64, column);
+    jieguo(65, 1) = QStringLiteral("65");
+    EXPECT_EQ(reader.read(jieguo, dl).points.size(), 65u);
+    EXPECT_TRUE(reader.changed());
+    EXPECT_EQ(reader.read(jieguo, dl).points.back().row, 65);
     // Emptied: nothing to draw.
     jieguo.clear(9);
     EXPECT_TRUE(reader.read(jieguo, dl).empty());
