@@ -35,8 +35,7 @@ private:
 // Writes a label along `direction` when it finds room.
 void label(QPainter& painter, LabelSpace& space, QPointF at, QPointF direction, const QString& text, double gap)
 {
-    // The box is measured first by writing it transparently would cost a
-    // second pass; its rotated extent is computed instead.
+    // The room the rotated text will take, worked out before it is written.
     const QFontMetricsF metrics(painter.font());
     const double w = metrics.horizontalAdvance(text), h = metrics.height();
     const QPointF along = direction.x() < 0 ? -direction : direction;
