@@ -1,10 +1,12 @@
 // quarvane-cli: the computations of the window program from the command
 // line, over the same code.
 #include "cli/command_line.h"
+#include "draw/draw_command.h"
 #include "text/process_setup.h"
 #include "text/user_error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <exception>
@@ -47,9 +49,47 @@ int run()
 
 } // namespace
 
+// The drawing commands paint text and images: they run in a
+// QGuiApplication, on the offscreen platform unless another is asked for,
+// so they need no display.
+// Qt's note that it made its own runtime directory is no news to the
+// surveyor on a server without a desktop session; every other message
+// goes where Qt sends it.
+QtMessageHandler qtMessages = nullptr;
+
+void quietRuntimeNote(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    qtMessages(type, context, message);
+}
+
+int runDrawing(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtMessages = qInstallMessageHandler(quietRuntimeNote);
+    QGuiApplication app(argc, argv);
+    quarvane::reportFileSizeLimitAsError();
+    const quarvane::CliResult result =
+        quarvane::runDrawCommand(QCoreApplication::arguments().mid(1), QCoreApplication::applicationDirPath());
+    if (result.status == 2) {
+        std::fputs(("quarvane-cli: " + result.err + "\n\n" + quarvane::cliUsage()).toUtf8().constData(), stderr);
+        return 2;
+    }
+    if (!result.err.isEmpty())
+        say(result.err);
+    return result.status;
+}
+
 int main(int argc, char* argv[])
 {
     try {
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args.append(QString::fromLocal8Bit(argv[i]));
+        if (quarvane::isDrawCommand(args))
+            return runDrawing(argc, argv);
         QCoreApplication app(argc, argv);
         quarvane::reportFileSizeLimitAsError();
         return run();

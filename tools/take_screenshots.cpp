@@ -12,8 +12,12 @@
 // (editor_lbp_1366.png), and the measured-point screen of a copy of the
 // demo route whose Y coordinates carry the zone prefix 39
 // (zone_coordinate.png). 工具 → 线路检查 is saved with the demo route's
-// 直曲表 on show (route_check.png).
+// 直曲表 on show (route_check.png). 工具 → 平面图 and 纵断面图 are saved on
+// the sample points (plan.png, profile.png), the plan zoomed to a curve
+// (plan_curve.png) and to a recorded culvert (plan_structure.png).
 #include "check/route_check_view.h"
+#include "draw/plan_window.h"
+#include "draw/profile_window.h"
 #include "editors/table_editor.h"
 #include "editors/table_editor_view.h"
 #include "inverse/measured_point_view.h"
@@ -183,6 +187,50 @@ int main(int argc, char* argv[])
     measured.zhuangcomp->click();
     ok &= save(&form1, out.filePath(QStringLiteral("measured_point.png")));
 
+    // 工具 → 平面图 and 纵断面图 on the sample points: the cursor over the
+    // route, a point clicked.
+    auto showDrawing = [&](quarvane::DrawingWindow* window, QPointF clickAt, QPoint cursorAt, const char* file) {
+        window->move(0, 0);
+        window->resize(1366, 740);
+        settle();
+        window->fitRoute->trigger();
+        settle();
+        if (!file)
+            return;
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, clickAt.toPoint());
+        QTest::mouseMove(window->view()->viewport(), cursorAt);
+        ok &= save(window, out.filePath(QLatin1String(file)));
+    };
+    auto firstPoint = [](const auto& window, auto toDevice) {
+        for (const quarvane::ResultPoint& p : window.drawing().results.points)
+            if (p.row == 20)
+                return toDevice(p);
+        return QPointF();
+    };
+    form1.pmt->trigger();
+    quarvane::PlanWindow& plan = *form1.planWindow;
+    showDrawing(&plan, QPointF(), QPoint(), nullptr);
+    const QPointF planPoint = firstPoint(plan, [&](const quarvane::ResultPoint& p) { return plan.frame().toDevice(p.X, p.Y); });
+    showDrawing(&plan, planPoint, (planPoint + QPointF(40, 60)).toPoint(), "plan.png");
+    {
+        // Zoomed to the curve at JD5, 400 m across.
+        const quarvane::PlanPoint centre = plan.drawing().ips[4].at;
+        const QPointF at = plan.toScene(centre.X, centre.Y);
+        plan.view()->fit(QRectF(at - QPointF(200, 130), at + QPointF(200, 130)));
+        const QPointF point = plan.frame().toDevice(centre.X, centre.Y);
+        QTest::mouseMove(plan.view()->viewport(), (point + QPointF(-120, 80)).toPoint());
+        ok &= save(&plan, out.filePath(QStringLiteral("plan_curve.png")));
+    }
+    form1.zdmt->trigger();
+    quarvane::ProfileWindow& profile = *form1.profileWindow;
+    showDrawing(&profile, QPointF(), QPoint(), nullptr);
+    const QPointF profilePoint = firstPoint(profile, [&](const quarvane::ResultPoint& p) {
+        return profile.frame().toDevice(p.station, p.elevation);
+    });
+    showDrawing(&profile, profilePoint, (profilePoint + QPointF(30, -40)).toPoint(), "profile.png");
+    plan.hide();
+    profile.hide();
+
     // A culvert computed and recorded, then typed again: the grid shows
     // the points the report lists.
     form1.jgw->trigger();
@@ -196,6 +244,15 @@ int main(int argc, char* argv[])
             structure.jiegouok->click();
     }
     ok &= save(&form1, out.filePath(QStringLiteral("structure.png")));
+
+    // The plan follows: the recorded culvert, zoomed to.
+    plan.show();
+    plan.move(0, 0);
+    plan.resize(1000, 700);
+    settle();
+    plan.fitResults->trigger();
+    ok &= save(&plan, out.filePath(QStringLiteral("plan_structure.png")));
+    plan.hide();
 
     // 工具 → 线路检查: the demo route's key-point table (直曲表).
     form1.showDialog = [&](QDialog* dialog) {

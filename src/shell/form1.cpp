@@ -1,6 +1,8 @@
 #include "shell/form1.h"
 
 #include "check/route_check_view.h"
+#include "draw/plan_window.h"
+#include "draw/profile_window.h"
 
 #include "editors/dialog.h"
 #include "editors/table_editor_view.h"
@@ -27,6 +29,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -163,6 +166,20 @@ void Form1::buildMenus()
     toolsMenu->setObjectName(QStringLiteral("toolsMenu"));
     toolsMenu->addAction(xljc);
     connect(xljc, &QAction::triggered, this, [this] { openRouteCheck(); });
+    pmt = item("pmt", QStringLiteral("平面图"));
+    zdmt = item("zdmt", QStringLiteral("纵断面图"));
+    toolsMenu->addAction(pmt);
+    toolsMenu->addAction(zdmt);
+    connect(pmt, &QAction::triggered, this, [this] {
+        if (!planWindow)
+            planWindow = new PlanWindow(state_, this);
+        openDrawing(planWindow);
+    });
+    connect(zdmt, &QAction::triggered, this, [this] {
+        if (!profileWindow)
+            profileWindow = new ProfileWindow(state_, this);
+        openDrawing(profileWindow);
+    });
 
     // One key for each screen; a menu shows it in its shortcut column.
     const std::pair<QAction*, Qt::Key> keys[] = {{choose, Qt::Key_F2}, {point, Qt::Key_F3}, {batch, Qt::Key_F4},
@@ -447,6 +464,10 @@ void Form1::refresh()
         Text2->setText(state_.Text2);
     for (EntryGridView* view : screens_)
         view->refresh();
+    // The drawings draw again only while they show.
+    for (DrawingWindow* drawing : {static_cast<DrawingWindow*>(planWindow), static_cast<DrawingWindow*>(profileWindow)})
+        if (drawing)
+            drawing->follow();
     refreshing_ = false;
 
     switch (std::exchange(state_.focus, Focus::None)) {
@@ -620,6 +641,23 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::openDrawing(QWidget* window)
+{
+    if (!window->isVisible()) {
+        // Beside the main window where the screen has room, else over its
+        // right part.
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        const QRect frame = frameGeometry();
+        QPoint at(frame.right() + 1, frame.top());
+        if (!screen.isNull() && at.x() + window->width() > screen.right())
+            at.setX(std::max(screen.left(), screen.right() - window->width()));
+        window->move(at);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void Form1::openRouteCheck()

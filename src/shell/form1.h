@@ -28,6 +28,8 @@ namespace quarvane {
 class EntryGridView;
 class LineListView;
 class MeasuredPointView;
+class PlanWindow;
+class ProfileWindow;
 class StakeGridsView;
 class StructureView;
 
@@ -60,6 +62,11 @@ public:
     QAction* xljc;
     // Shows the 线路检查 window (modal); the tests replace it.
     std::function<void(QDialog*)> showDialog;
+    // 工具 → 平面图 and 纵断面图: windows of their own beside this one,
+    // made when first opened; they follow the route and the results.
+    QAction *pmt, *zdmt;
+    PlanWindow* planWindow = nullptr;
+    ProfileWindow* profileWindow = nullptr;
 
     // Fixed elements and panels.
     QFrame *Frame1, *HV, *lis, *Frame2, *Frame3, *add, *Frame6, *out1, *inputpiliang1, *out2, *zhuang, *Frame5;
@@ -106,6 +113,8 @@ private:
     void readCoordinates();
     // 线路检查: the check window on the loaded route.
     void openRouteCheck();
+    // Shows a drawing window beside this one.
+    void openDrawing(QWidget* window);
     // After a route is confirmed: how many findings its check has, when any.
     void tellFindings();
     // The report list shows the state's lines.
