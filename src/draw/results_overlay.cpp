@@ -208,11 +208,10 @@ const std::vector<std::pair<int, int>>& cellsRead(ResultsLayout layout)
     return none;
 }
 
-// Two cells hold the same text for certain when they share one buffer: a
-// shared buffer is never changed in place (a write detaches it first).
-bool sameCell(const QString& a, const QString& b)
+// A cell still holds the text it was read with.
+bool sameCell(const QString& a, QStringView b)
 {
-    return a.constData() == b.constData() && a.size() == b.size();
+    return QStringView(a) == b;
 }
 
 } // namespace
@@ -280,7 +279,7 @@ const ResultsOverlay& ResultsReader::read(const ResultsTable& jieguo, const Stat
         for (int g = 1; same && g + rows - 1 <= kResultRows && !jieguo(g, 1).isEmpty(); g += rows, ++k) {
             same = k < pointEnds_.size();
             for (std::size_t i = 0; same && i < stride; ++i)
-                same = sameCell(cells_[k * stride + i], jieguo(g + used[i].first, used[i].second));
+                same = sameCell(cells_[k * stride + i], jieguo.view(g + used[i].first, used[i].second));
         }
         if (same && k == pointEnds_.size()) {
             changed_ = false;
@@ -299,7 +298,7 @@ const ResultsOverlay& ResultsReader::read(const ResultsTable& jieguo, const Stat
         const std::size_t at = k * stride;
         bool same = k < pointEnds_.size() && at + stride <= cells_.size();
         for (std::size_t i = 0; same && i < stride; ++i)
-            same = sameCell(cells_[at + i], jieguo(g + used[i].first, used[i].second));
+            same = sameCell(cells_[at + i], jieguo.view(g + used[i].first, used[i].second));
         std::optional<StructureOutline> outline;
         if (same) {
             const std::size_t begin = k == 0 ? 0 : pointEnds_[k - 1];

@@ -225,7 +225,7 @@ TEST(ResultsReader, ReadsAgainWhatChangedAndKeepsWhatDidNot)
     // The same points through other station equations: stations read again.
     StationEquations dl = StationEquations::fromEquations({{1000, 900, QString(), 1}});
     const ResultsOverlay equated = reader.read(jieguo, dl);
-    EXPECT_EQ(equated.points[63].station, dl.continuous(*readDisplayedStation(jieguo(64, 5))));
+    EXPECT_EQ(equated.points[63].station, dl.continuous(*readDisplayedStation(jieguo.view(64, 5))));
     EXPECT_NE(equated.points[63].station, first.points[63].station);
     // A point recorded after them.
     for (int column = 0; column <= kResultColumns; ++column)
