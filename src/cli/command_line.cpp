@@ -2,6 +2,7 @@
 
 #include "check/key_points.h"
 #include "check/route_check.h"
+#include "cli/landxml_commands.h"
 #include "interchange/cass_points.h"
 #include "inverse/coordinate_file.h"
 #include "inverse/measured_point.h"
@@ -159,7 +160,8 @@ QString cliUsage()
         "      直曲表：各交点的转角、半径、缓和曲线长、切线长、曲线长、外距、ZH HY QZ YH HZ 桩号、\n"
         "      直线长、方位角，及各主点坐标。\n"
         "      例: quarvane-cli keypoints 演示线路 -o 直曲表.xls\n"
-        "\n"
+        "\n")
+        + landXmlUsage() + QStringLiteral(
         "  线路是线路目录中的线路名称，或线路参数文件的路径（不含扩展名，如 data/线路参数/演示线路）。\n"
         "  不给 -o 时，结果以“保 存”为 TEXT 时写出的文本（UTF-8）写到标准输出。\n"
         "  -o 文件 [--type xls|et|txt|csv|dat]  如同“保 存”那样保存到文件；不给 --type 时按扩展名。\n"
@@ -220,6 +222,12 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
         } else if (a == QStringLiteral("--format")) {
             if (!value(r.format) || !kFormats.contains(r.format))
                 return fail(QStringLiteral("--format 只能是 cass 或 xy。"));
+        } else if (a == QStringLiteral("--alignment")) {
+            if (!value(r.alignment) || r.alignment.isEmpty())
+                return fail(QStringLiteral("--alignment 后面需要 LandXML 文件中的线路名。"));
+        } else if (a == QStringLiteral("--as")) {
+            if (!value(r.as) || r.as.trimmed().isEmpty())
+                return fail(QStringLiteral("--as 后面需要新线路的名称。"));
         } else if (a == QStringLiteral("--keypoints")) {
             r.keypoints = true;
         } else if (a == QStringLiteral("--type")) {
@@ -235,6 +243,10 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
         return fail(QStringLiteral("缺少命令。"));
     r.command = positional.takeFirst();
     r.operands = positional;
+    if (isLandXmlCommand(r.command))
+        return checkLandXmlRequest(r, error);
+    if (!r.alignment.isEmpty() || !r.as.isEmpty())
+        return fail(QStringLiteral("--alignment 和 --as 只用于 import-landxml。"));
     for (const Command& c : kCommands) {
         if (r.command != QLatin1String(c.name))
             continue;
@@ -276,6 +288,8 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
         return result;
     }
     const QString appDir = request.appDir.isEmpty() ? executableDir : QDir(request.appDir).absolutePath();
+    if (isLandXmlCommand(request.command))
+        return runLandXmlCommand(request, appDir, loadRoute);
     try {
         if (request.command == QStringLiteral("routes")) {
             RouteCatalogue catalogue(appDir);
