@@ -3,6 +3,7 @@
 // what the tables cannot express refused, and a route written and read
 // back to the same tables.
 #include "check/route_check.h"
+#include "cli/command_line.h"
 #include "geometry/zcx.h"
 #include "interchange/landxml_document.h"
 #include "interchange/landxml_export.h"
@@ -323,6 +324,47 @@ TEST(LandXmlImport, AddsTheRouteAllOrNothing)
         EXPECT_TRUE(e.message().contains(QStringLiteral("已经存在"))) << e.message().toStdString();
     }
     EXPECT_EQ(dir.read(QStringLiteral("线路参数/演示线路.pin")), before);
+}
+
+TEST(LandXmlCommandLine, ImportThenExport)
+{
+    AppDir dir(AppDir::Content::WithDemoRoute);
+    auto run = [&](const QStringList& args) {
+        CliUsageError error;
+        const std::optional<CliRequest> request = parseCommandLine(QStringList{QStringLiteral("--app-dir"), dir.path()} + args, &error);
+        EXPECT_TRUE(request) << error.message.toStdString();
+        return request ? runCommandLine(*request, QString()) : CliResult{2, {}, error.message};
+    };
+    CliResult r = run({QStringLiteral("import-landxml"), fixture("j_landxml_sample.xml"), QStringLiteral("--as"), QStringLiteral("日本样例")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("已导入线路“日本样例”（文件中的“○○路線”）：5 个交点，4 个变坡点，2 处断链。\n"));
+    r = run({QStringLiteral("export-landxml"), QStringLiteral("日本样例"), QStringLiteral("-o"), dir.file(QStringLiteral("j.xml"))});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(readLandXmlFile(dir.file(QStringLiteral("j.xml")), QString()).pin.size(), 5);
+    // The name is taken from the file when --as is not given; a second
+    // import of it is refused and changes nothing.
+    r = run({QStringLiteral("import-landxml"), fixture("clothoid_cl_sample.xml")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    r = run({QStringLiteral("import-landxml"), fixture("clothoid_cl_sample.xml")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("线路“Main Road CL”已经存在"))) << r.err.toStdString();
+    RouteCatalogue catalogue(dir.path());
+    catalogue.read();
+    EXPECT_EQ(catalogue.entries(), (QStringList{QStringLiteral("演示线路"), QStringLiteral("日本样例"), QStringLiteral("Main Road CL")}));
+
+    // Usage errors name the option.
+    struct Case { QStringList args; const char* message; };
+    const Case usage[] = {
+        {{QStringLiteral("export-landxml"), QStringLiteral("演示线路")}, "export-landxml 需要 -o 文件"},
+        {{QStringLiteral("import-landxml"), QStringLiteral("a.xml"), QStringLiteral("-o"), QStringLiteral("b.xml")}, "import-landxml 不带 -o"},
+        {{QStringLiteral("point"), QStringLiteral("演示线路"), QStringLiteral("100"), QStringLiteral("--as"), QStringLiteral("x")}, "--alignment 和 --as 只用于 import-landxml"},
+        {{QStringLiteral("import-landxml")}, "需要 1 个参数"},
+    };
+    for (const Case& c : usage) {
+        CliUsageError error;
+        EXPECT_FALSE(parseCommandLine(c.args, &error));
+        EXPECT_TRUE(error.message.contains(QString::fromUtf8(c.message))) << error.message.toStdString();
+    }
 }
 
 } // namespace
