@@ -10,6 +10,7 @@
 #include "text/user_error.h"
 
 #include <QDateTime>
+#include <functional>
 #include <QXmlStreamWriter>
 #include <cmath>
 #include <optional>
@@ -55,6 +56,14 @@ struct OnRoute {
     double K = 0;
 };
 
+// A PI of <AlignPIs>: its point and station, and how to write its spirals
+// and arc again inside it.
+struct PiEntry {
+    Pt p;
+    double station = 0;
+    std::function<void()> in, arc, out;
+};
+
 class Exporter {
 public:
     Exporter(const RouteTables& tables, QXmlStreamWriter& w)
@@ -62,7 +71,7 @@ public:
     {
     }
 
-    void coordGeom(double& first, double& last, QList<Pt>& pis)
+    void coordGeom(double& first, double& last)
     {
         int rows = 0;
         while (rows < yaosup_.records() && (rows == 0 || yaosup_.number(rows + 1, 13) != 0))
@@ -73,8 +82,8 @@ public:
         first = yaosup_.number(1, 13);
         if (extent && extent->first < first)
             first = tablesContinuous(extent->first);
-        pis.clear();
-        pis.append(at(first).p);
+        pis_.clear();
+        pis_.push_back({at(first).p, first, {}, {}, {}});
         w_.writeStartElement(QStringLiteral("CoordGeom"));
         double sta = first;   // where the last element ended
         Pt end = at(first).p;
@@ -104,25 +113,30 @@ public:
             }
             if (Z > sta + 1e-9)
                 line(sta, end, Z, ZH);
-            if (C != 0 || Ls1 + q + Ls2 > 0)
-                pis.append(ip);
+            PiEntry pi{ip, Z + T1, {}, {}, {}};
             const double s1 = Z + Ls1, s2 = s1 + q, s3 = s2 + Ls2;
             Pt from = ZH;
             double dirFrom = O;
             if (Ls1 > 0) {
                 const OnRoute hy = at(s1);
-                spiral(Z, Ls1, R1Ls1, R, rot, from, dirFrom, hy.p, hy.K);
+                pi.in = [=, this] { spiral(Z, Ls1, R1Ls1, R, rot, from, dirFrom, hy.p, hy.K); };
+                pi.in();
                 from = hy.p;
                 dirFrom = hy.K;
             }
             if (q > 0) {
                 const OnRoute yh = Ls2 > 0 ? at(s2) : OnRoute{HZ, O + C};
-                curve(s1, q, R, C > 0 ? 1 : -1, from, dirFrom, yh.p, yh.K);
+                pi.arc = [=, this] { curve(s1, q, R, C > 0 ? 1 : -1, from, dirFrom, yh.p, yh.K); };
+                pi.arc();
                 from = yh.p;
                 dirFrom = yh.K;
             }
-            if (Ls2 > 0)
-                spiral(s2, Ls2, R1Ls2, R2Ls2, rot, from, dirFrom, HZ, O + C);
+            if (Ls2 > 0) {
+                pi.out = [=, this] { spiral(s2, Ls2, R1Ls2, R2Ls2, rot, from, dirFrom, HZ, O + C); };
+                pi.out();
+            }
+            if (C != 0 || Ls1 + q + Ls2 > 0)
+                pis_.push_back(pi);
             sta = s3;
             end = HZ;
         }
@@ -134,7 +148,31 @@ public:
             end = p;
             last = to;
         }
-        pis.append(end);
+        pis_.push_back({end, last, {}, {}, {}});
+        w_.writeEndElement();
+    }
+
+    // <AlignPIs>: the route's start, every record's IP with its station
+    // (where it lies along the incoming tangent, the curve start plus T1)
+    // and its spirals and arc, the route's end.
+    void alignPis()
+    {
+        w_.writeStartElement(QStringLiteral("AlignPIs"));
+        for (const PiEntry& pi : pis_) {
+            w_.writeStartElement(QStringLiteral("AlignPI"));
+            w_.writeTextElement(QStringLiteral("Station"), num(pi.station));
+            w_.writeTextElement(QStringLiteral("PI"), pointText(pi.p));
+            const std::pair<const char*, const std::function<void()>*> parts[] = {
+                {"InSpiral", &pi.in}, {"Curve1", &pi.arc}, {"OutSpiral", &pi.out}};
+            for (const auto& [wrapper, write] : parts) {
+                if (!*write)
+                    continue;
+                w_.writeStartElement(QLatin1String(wrapper));
+                (*write)();
+                w_.writeEndElement();
+            }
+            w_.writeEndElement();
+        }
         w_.writeEndElement();
     }
 
@@ -201,6 +239,7 @@ private:
     const RouteTables& tables_;
     DesignTable yaosup_;
     QXmlStreamWriter& w_;
+    std::vector<PiEntry> pis_;
 };
 
 void profile(const RouteTables& tables, QXmlStreamWriter& w)
@@ -238,11 +277,10 @@ QByteArray exportLandXml(const RouteTables& tables, const QString& name)
     // The alignment's start and length head it but are known only when its
     // elements are: a first pass into a scratch buffer finds them.
     double first = 0, last = 0;
-    QList<Pt> pis;
     {
         QByteArray scratch;
         QXmlStreamWriter w(&scratch);
-        Exporter(tables, w).coordGeom(first, last, pis);
+        Exporter(tables, w).coordGeom(first, last);
     }
 
     QByteArray out;
@@ -281,14 +319,9 @@ QByteArray exportLandXml(const RouteTables& tables, const QString& name)
     w.writeAttribute(QStringLiteral("name"), name);
     w.writeAttribute(QStringLiteral("length"), num(last - first));
     w.writeAttribute(QStringLiteral("staStart"), num(first));
-    Exporter(tables, w).coordGeom(first, last, pis);
-    w.writeStartElement(QStringLiteral("AlignPIs"));
-    for (const Pt& p : pis) {
-        w.writeStartElement(QStringLiteral("AlignPI"));
-        w.writeTextElement(QStringLiteral("PI"), pointText(p));
-        w.writeEndElement();
-    }
-    w.writeEndElement();
+    Exporter exporter(tables, w);
+    exporter.coordGeom(first, last);
+    exporter.alignPis();
     profile(tables, w);
     for (const StationEquation& e : tables.dl.equations()) {
         w.writeEmptyElement(QStringLiteral("StaEquation"));

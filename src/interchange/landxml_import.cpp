@@ -446,6 +446,114 @@ void checkAlignPis(const Node& alignPis, const std::vector<IpRecord>& records, c
                             .arg(pis[p].second, fieldNumber(pis[p].first.X, 3), fieldNumber(pis[p].first.Y, 3)));
 }
 
+// An alignment given by its PIs alone (the IP method of Chinese design
+// documents): each interior PI's curve from its InSpiral, Curve1 and
+// OutSpiral; deflections from the PI coordinates; tangent lengths and the
+// arc length from the curve; stations along the tangents from `staStart`
+// at the first PI. `ends` receives the first and last PI with their
+// stations.
+std::vector<IpRecord> recordsFromPis(const Node& alignPis, const landxml::Units& units, double staStart,
+                                     std::vector<PrintedPoint>& ends)
+{
+    std::vector<const Node*> nodes;
+    std::vector<Pt> p;
+    for (const Node& a : alignPis.children)
+        if (a.name == u"AlignPI" && a.child(u"PI")) {
+            nodes.push_back(&a);
+            p.push_back(point(a, u"PI", units.metres));
+        }
+    if (p.size() < 2)
+        throw UserError(QStringLiteral("没有平面线形（<CoordGeom>），<AlignPIs> 中也不足两个交点。"));
+    std::vector<IpRecord> records;
+    Pt from = p.front();
+    double cursor = staStart;
+    for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+        const Node& a = *nodes[k];
+        const QString name = QStringLiteral("交点“%1”").arg(a.child(u"PI")->attribute(u"name"));
+        if (a.child(u"Curve2") || a.child(u"ConnSpiral"))
+            throw UserError(QStringLiteral("%1是复曲线（Curve2、ConnSpiral）：请以 <CoordGeom> 的元素导出后再导入。").arg(name));
+        const double azIn = azimuth(p[k - 1], p[k]), azOut = azimuth(p[k], p[k + 1]);
+        const double C = reduced(azOut - azIn);
+        if (std::fabs(C) / AA >= 180 || std::cos(C) <= -1 + 1e-12)
+            throw UserError(QStringLiteral("%1的转角达到或超过 180°，线路参数表无法表示。").arg(name));
+        IpRecord r;
+        r.first = r.last = int(k);
+        r.C = C;
+        r.O = azIn;
+        r.ip = p[k];
+        auto element = [&](QStringView wrapper) -> const Node* {
+            const Node* w = a.child(wrapper);
+            return w && !w->children.empty() ? &w->children.front() : nullptr;
+        };
+        const Node* curve = element(u"Curve1");
+        const Node* in = element(u"InSpiral");
+        const Node* out = element(u"OutSpiral");
+        for (const Node* spiral : {in, out}) {
+            if (!spiral)
+                continue;
+            const QString type = spiral->attribute(u"spiType").trimmed();
+            if (!type.isEmpty() && type != u"clothoid")
+                throw UserError(QStringLiteral("%1的缓和曲线类型为“%2”，线路参数表只能表示回旋线（clothoid）。").arg(name, shownText(type)));
+        }
+        if (curve)
+            r.R = std::fabs(number(*curve, u"radius", units.metres));
+        else if (in)
+            r.R = spiralRadius(*in, u"radiusEnd", units.metres);
+        else if (out)
+            r.R = spiralRadius(*out, u"radiusStart", units.metres);
+        const int t = C > 0 ? 1 : -1;
+        if (curve && rotation(*curve) != 0 && rotation(*curve) != t)
+            throw UserError(QStringLiteral("%1的曲线转向（rot）与交点坐标给出的转向相反。").arg(name));
+        if (in) {
+            r.Ls1 = number(*in, u"length", units.metres);
+            r.R1Ls1 = spiralRadius(*in, u"radiusStart", units.metres);
+            r.R2Ls1 = r.R;
+        }
+        if (out) {
+            r.Ls2 = number(*out, u"length", units.metres);
+            r.R1Ls2 = r.R;
+            r.R2Ls2 = spiralRadius(*out, u"radiusEnd", units.metres);
+        }
+        if (r.R > 0) {
+            CurveShape shape;
+            shape.deflectionDegrees = C / AA;
+            shape.R = r.R;
+            shape.Ls1 = r.Ls1;
+            shape.R1Ls1 = r.R1Ls1;
+            shape.Ls2 = r.Ls2;
+            shape.R1Ls2 = r.R1Ls2;
+            shape.R2Ls2 = r.R2Ls2;
+            const std::optional<CurveElements> e = curveElements(shape);
+            if (!e || e->q < 0)
+                throw UserError(QStringLiteral("%1的半径和缓和曲线长与转角不能组成曲线（缓和曲线转过的角度大于转角）。").arg(name));
+            r.T1 = e->T1;
+            r.T2 = e->T2;
+            r.q = e->q;
+            if (curve && curve->has(u"length") && std::fabs(number(*curve, u"length", units.metres) - r.q) > 0.01)
+                throw UserError(QStringLiteral("%1的圆曲线长 %2 与交点坐标、半径推算的 %3 不符。")
+                                    .arg(name, fieldNumber(number(*curve, u"length", units.metres), 4), fieldNumber(r.q, 4)));
+        } else if (std::fabs(C) < 1e-9) {
+            continue;   // a PI on a straight line
+        }
+        r.Z = cursor + length(p[k] - from) - r.T1;
+        if (r.Z < cursor - 0.001)
+            throw UserError(QStringLiteral("%1的曲线与前一交点的曲线重叠（切线长之和大于交点间距）。").arg(name));
+        records.push_back(r);
+        from = p[k] + r.T2 * along(azOut);
+        cursor = r.Z + r.Ls1 + r.q + r.Ls2;
+    }
+    ends.push_back({QStringLiteral("AlignPI"), QStringLiteral("Start"), staStart, p.front().X, p.front().Y});
+    ends.push_back({QStringLiteral("AlignPI"), QStringLiteral("End"), cursor + length(p.back() - from), p.back().X, p.back().Y});
+    if (records.empty()) {
+        IpRecord straight;
+        straight.Z = staStart;
+        straight.O = azimuth(p.front(), p.back());
+        straight.ip = p.front();
+        records.push_back(straight);
+    }
+    return records;
+}
+
 // The displayed station of a continuous one, for a table cell.
 double displayedFor(const StationEquations& dl, double continuous, const QString& what)
 {
@@ -469,7 +577,10 @@ QStringList pinLines(const std::vector<IpRecord>& records, const std::vector<Ele
         lines.append(recordLine({QString::number(++seq), fieldAngle(r.C / AA), fieldNumber(r.Ls1), fieldNumber(r.R1Ls1),
                                  fieldNumber(r.R2Ls1), fieldNumber(r.Ls2), fieldNumber(r.R1Ls2), fieldNumber(r.R2Ls2),
                                  fieldNumber(r.T1), fieldNumber(r.T2), fieldNumber(r.q), fieldNumber(r.R),
-                                 fieldNumber(displayedFor(dl, r.Z, named(el[std::size_t(r.first)]))), fieldAngle(O / AA),
+                                 fieldNumber(displayedFor(dl, r.Z,
+                                                          el.empty() ? QStringLiteral("交点%1").arg(seq)
+                                                                     : named(el[std::size_t(r.first)]))),
+                                 fieldAngle(O / AA),
                                  fieldNumber(r.ip.X), fieldNumber(r.ip.Y)}));
     }
     return lines;
@@ -638,20 +749,27 @@ ImportedRoute importLandXml(const QByteArray& xml, const QString& alignment, con
         const Equations eq = readEquations(a, units.metres);
         route.dl = eq.lines;
         const Node* coordGeom = a.child(u"CoordGeom");
-        if (!coordGeom)
-            throw UserError(QStringLiteral("没有平面线形（<CoordGeom>）。"));
-        const double staStart = a.has(u"staStart") ? number(a, u"staStart", units.metres) : 0;
-        const std::vector<Element> elements = readElements(*coordGeom, units, staStart, eq.offset);
-        const std::vector<IpRecord> records = ipRecords(elements);
+        const Node* pis = a.child(u"AlignPIs");
+        if (!coordGeom && !pis)
+            throw UserError(QStringLiteral("没有平面线形（<CoordGeom> 或 <AlignPIs>）。"));
+        const double staStart = (a.has(u"staStart") ? number(a, u"staStart", units.metres) : 0) - eq.offset;
+        std::vector<Element> elements;
+        std::vector<IpRecord> records;
+        if (coordGeom) {
+            elements = readElements(*coordGeom, units, staStart + eq.offset, eq.offset);
+            records = ipRecords(elements);
+            if (pis)
+                checkAlignPis(*pis, records, elements, units.metres);
+            for (const Element& e : elements) {
+                route.printed.push_back({e.tag, QStringLiteral("Start"), e.sta, e.start.X, e.start.Y});
+                route.printed.push_back({e.tag, QStringLiteral("End"), e.sta + e.length, e.end.X, e.end.Y});
+            }
+        } else {
+            records = recordsFromPis(*pis, units, staStart, route.printed);
+        }
         if (records.size() > std::size_t(kMaxRecords))
             throw UserError(QStringLiteral("交点多于 %1 个，平曲线参数表容纳不下。").arg(kMaxRecords));
-        if (const Node* pis = a.child(u"AlignPIs"))
-            checkAlignPis(*pis, records, elements, units.metres);
         route.pin = pinLines(records, elements, eq.dl);
-        for (const Element& e : elements) {
-            route.printed.push_back({e.tag, QStringLiteral("Start"), e.sta, e.start.X, e.start.Y});
-            route.printed.push_back({e.tag, QStringLiteral("End"), e.sta + e.length, e.end.X, e.end.Y});
-        }
         checkReproduced(route.pin, eq.dl, route.printed);
 
         if (const Node* profile = a.child(u"Profile")) {

@@ -276,9 +276,31 @@ TEST(LandXmlExport, RoundTripGivesTheSameTables)
         }
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-    EXPECT_EQ(spirals, 9);
-    EXPECT_EQ(curves, 5);
+    // Each spiral and arc in <CoordGeom> and again in its <AlignPI>.
+    EXPECT_EQ(spirals, 2 * 9);
+    EXPECT_EQ(curves, 2 * 5);
     EXPECT_EQ(pis, 7);   // start, five records, end
+}
+
+// A file that gives the alignment by its PIs alone (交点法): the records
+// come from the PI coordinates and each PI's spirals and arc.
+TEST(LandXmlImport, AlignmentGivenByItsPisAlone)
+{
+    const RouteTables j = tablesOf(importLandXml(fixtureBytes("j_landxml_sample.xml"), QString(), QStringLiteral("j")));
+    QByteArray xml = exportLandXml(j, QStringLiteral("j"));
+    const qsizetype a = xml.indexOf("<CoordGeom>"), b = xml.indexOf("</CoordGeom>") + 12;
+    ASSERT_GT(a, 0);
+    xml.remove(a, b - a);
+    const RouteTables back = tablesOf(importLandXml(xml, QString(), QStringLiteral("pis.xml")));
+    ASSERT_EQ(back.yaosup.records(), j.yaosup.records());
+    // The deflections now come from the PI coordinates, which agree with
+    // the file's elements to a few tenths of a second: the same road to
+    // the millimetre.
+    for (double station = -90; station <= 995.9; station += 5) {
+        const ZcxResult za = at(j, station), zb = at(back, station);
+        EXPECT_NEAR(za.X, zb.X, 0.001) << station;
+        EXPECT_NEAR(za.Y, zb.Y, 0.001) << station;
+    }
 }
 
 TEST(LandXmlExport, DemoRouteRoundTrip)
