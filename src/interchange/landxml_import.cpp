@@ -60,6 +60,7 @@ struct Element {
     enum Kind { Line, Curve, Spiral } kind = Line;
     QString tag;
     double sta = 0;           // continuous station of the start
+    QString shownStation;     // the start as the documents print it (station equations applied)
     double length = 0;
     Pt start, end;
     double radius = 0;        // Curve
@@ -83,7 +84,7 @@ struct Element {
 // Messages name an element by its tag and its station.
 QString named(const Element& e)
 {
-    return QStringLiteral("%1（桩号 %2）").arg(e.tag, stationNotation(e.sta));
+    return QStringLiteral("%1（桩号 %2）").arg(e.tag, e.shownStation);
 }
 
 double number(const Node& node, QStringView attribute, double metres)
@@ -142,7 +143,8 @@ int rotation(const Node& node)
 
 // The elements of <CoordGeom> in order, stations continuous (internal
 // minus `offset`), directions from the points.
-std::vector<Element> readElements(const Node& coordGeom, const landxml::Units& units, double staStart, double offset)
+std::vector<Element> readElements(const Node& coordGeom, const landxml::Units& units, double staStart, double offset,
+                                  const StationEquations& dl)
 {
     std::vector<Element> elements;
     double running = staStart;
@@ -152,6 +154,7 @@ std::vector<Element> readElements(const Node& coordGeom, const landxml::Units& u
         Element e;
         e.tag = n.name;
         e.sta = (n.has(u"staStart") ? number(n, u"staStart", units.metres) : running) - offset;
+        e.shownStation = dl.notation(e.sta);
         if (n.name != u"Line" && n.name != u"Curve" && n.name != u"Spiral")
             throw UserError(QStringLiteral("%1：线路参数表只能由直线（Line）、圆曲线（Curve）和回旋线（Spiral）组成，"
                                            "不能导入这个元素。")
@@ -756,7 +759,7 @@ ImportedRoute importLandXml(const QByteArray& xml, const QString& alignment, con
         std::vector<Element> elements;
         std::vector<IpRecord> records;
         if (coordGeom) {
-            elements = readElements(*coordGeom, units, staStart + eq.offset, eq.offset);
+            elements = readElements(*coordGeom, units, staStart + eq.offset, eq.offset, eq.dl);
             records = ipRecords(elements);
             if (pis)
                 checkAlignPis(*pis, records, elements, units.metres);

@@ -11,12 +11,16 @@
 //   IP. A spiral between two arcs (an egg-shaped transition) belongs to the
 //   arc of the smaller radius, as the engine computes a partial spiral from
 //   its smaller-radius end; its record's IP is where the tangents at the
-//   record's two ends meet. Two Lines meeting at an angle without a curve
-//   become a record of that deflection with no curve.
-// - <AlignPIs>, where present: every record's IP, or the IP of a run of
-//   records that turn the same way with no Line between them, must be one
-//   of the file's PIs (within 10 mm): a file whose elements and PIs
-//   disagree is refused.
+//   record's two ends meet. Where the direction breaks at a Line's end (two
+//   Lines, or a Line and an arc, meeting at an angle) the break becomes a
+//   record of that deflection with no curve.
+// - <AlignPIs>, where present beside <CoordGeom>: every record's IP, or the
+//   IP of a run of records that turn the same way with no Line between
+//   them, must be one of the file's PIs (within 10 mm): a file whose
+//   elements and PIs disagree is refused. Without <CoordGeom> the records
+//   are taken from the PIs themselves (the IP method): deflections from the
+//   PI coordinates, each PI's InSpiral, Curve1 and OutSpiral for its curve,
+//   stations along the tangents from the alignment's staStart.
 // - <Profile>: the first <ProfAlign>, its PVIs with symmetric ParaCurve or
 //   CircCurve, become vertical intersection points (.shu), grades from the
 //   neighbouring PVIs.
