@@ -11,16 +11,29 @@
 namespace quarvane::landxml {
 namespace {
 
-Node readTree(QXmlStreamReader& reader)
+// Elements nest no deeper than this in any LandXML file; a deeper file is
+// refused rather than read by ever deeper recursion.
+constexpr int kMaxDepth = 64;
+
+void checkDepth(QXmlStreamReader& reader, int depth)
 {
+    if (depth > kMaxDepth)
+        reader.raiseError(QStringLiteral("元素嵌套超过 %1 层").arg(kMaxDepth));
+}
+
+Node readTree(QXmlStreamReader& reader, int depth)
+{
+    checkDepth(reader, depth);
     Node node;
     node.name = reader.name().toString();
     node.attributes = reader.attributes();
     node.line = reader.lineNumber();
     while (!reader.atEnd()) {
         reader.readNext();
+        if (reader.hasError())
+            break;
         if (reader.isStartElement())
-            node.children.push_back(readTree(reader));
+            node.children.push_back(readTree(reader, depth + 1));
         else if (reader.isCharacters())
             node.text += reader.text();
         else if (reader.isEndElement())
@@ -31,15 +44,16 @@ Node readTree(QXmlStreamReader& reader)
 
 // Walks the elements below the current one, keeping <Units> and every
 // <Alignment> whole.
-void scan(QXmlStreamReader& reader, Document& document)
+void scan(QXmlStreamReader& reader, Document& document, int depth)
 {
-    while (reader.readNextStartElement()) {
+    checkDepth(reader, depth);
+    while (!reader.hasError() && reader.readNextStartElement()) {
         if (reader.name() == u"Units")
-            document.units = readTree(reader);
+            document.units = readTree(reader, depth + 1);
         else if (reader.name() == u"Alignment")
-            document.alignments.push_back(readTree(reader));
+            document.alignments.push_back(readTree(reader, depth + 1));
         else
-            scan(reader, document);
+            scan(reader, document, depth + 1);
     }
 }
 
@@ -61,7 +75,7 @@ Document parseDocument(const QByteArray& xml, const QString& shownName)
         if (!reader.hasError())
             throw UserError(QStringLiteral("文件“%1”不是 LandXML 文件：它的根元素不是 <LandXML>。").arg(shownName));
     } else {
-        scan(reader, document);
+        scan(reader, document, 1);
     }
     if (reader.hasError())
         throw UserError(QStringLiteral("文件“%1”不是完好的 XML（第%2行第%3列：%4），没有导入任何内容。")

@@ -119,7 +119,7 @@ Pt point(const Node& parent, QStringView which, double metres, bool required = t
     const QStringList parts = p->text.simplified().split(u' ', Qt::SkipEmptyParts);
     bool okX = false, okY = false;
     const double x = parts.value(0).toDouble(&okX), y = parts.value(1).toDouble(&okY);
-    if (!okX || !okY) {
+    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y)) {
         if (p->has(u"pntRef"))
             throw UserError(QStringLiteral("第%1行 <%2> 的 <%3> 只引用点名 pntRef=\"%4\"，没有坐标：请在导出时输出坐标。")
                                 .arg(p->line)
@@ -165,6 +165,8 @@ std::vector<Element> readElements(const Node& coordGeom, const landxml::Units& u
         if (n.name == u"Line") {
             e.kind = Element::Line;
             e.length = n.has(u"length") ? number(n, u"length", units.metres) : chordLength;
+            if (!(chordLength > 0))
+                throw UserError(QStringLiteral("%1：直线的起点与终点重合。").arg(named(e)));
             e.dirStart = e.dirEnd = azimuth(e.start, e.end);
         } else if (n.name == u"Curve") {
             e.kind = Element::Curve;

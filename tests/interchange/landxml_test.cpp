@@ -191,6 +191,15 @@ TEST(LandXmlImport, WhatTheTablesCannotExpressIsRefused)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
         }
     }
+    // Nesting deeper than any LandXML file is refused, not followed.
+    QByteArray deep = sample;
+    deep.replace("<Alignments name=\"Site 1\">", "<Alignments name=\"Site 1\">" + QByteArray("<a>").repeated(100000));
+    try {
+        importLandXml(deep, QString(), QStringLiteral("deep.xml"));
+        ADD_FAILURE();
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("元素嵌套超过 64 层"))) << e.message().toStdString();
+    }
     // An arc of 200 degrees after a Line (north, then turning right).
     const QByteArray turn = R"(<?xml version="1.0"?><LandXML version="1.2"><Units><Metric linearUnit="meter"/></Units>
 <Alignments><Alignment name="U" staStart="0"><CoordGeom>
