@@ -288,9 +288,9 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
         return result;
     }
     const QString appDir = request.appDir.isEmpty() ? executableDir : QDir(request.appDir).absolutePath();
-    if (isLandXmlCommand(request.command))
-        return runLandXmlCommand(request, appDir, loadRoute);
     try {
+        if (isLandXmlCommand(request.command))
+            return runLandXmlCommand(request, appDir, loadRoute);
         if (request.command == QStringLiteral("routes")) {
             RouteCatalogue catalogue(appDir);
             catalogue.read();

@@ -3,7 +3,6 @@
 #include "interchange/landxml_export.h"
 #include "interchange/landxml_import.h"
 #include "route/route_catalogue.h"
-#include "text/user_error.h"
 
 #include <QFileInfo>
 
@@ -61,30 +60,24 @@ CliResult runLandXmlCommand(const CliRequest& request, const QString& appDir,
                             const std::function<RouteTables(const QString&, const QString&)>& loadRoute)
 {
     CliResult result;
-    try {
-        const QString& operand = request.operands.front();
-        if (request.command == u"import-landxml") {
-            const ImportedRoute route = readLandXmlFile(operand, request.alignment);
-            const QString name = request.as.isEmpty() ? route.alignment.trimmed() : request.as.trimmed();
-            addImportedRoute(appDir, name, route);
-            result.out = QStringLiteral("已导入线路“%1”（文件中的“%2”）：%3 个交点，%4 个变坡点，%5 处断链。\n")
-                             .arg(name, route.alignment)
-                             .arg(route.pin.size())
-                             .arg(route.shu.size())
-                             .arg(route.dl.size())
-                             .toUtf8();
-            result.err = route.notes.join(u'\n');
-        } else {
-            const RouteTables tables = loadRoute(appDir, operand);
-            RouteCatalogue catalogue(appDir);
-            catalogue.read();
-            const QString name = catalogue.entries().contains(operand) ? operand : QFileInfo(operand).fileName();
-            writeLandXmlFile(request.output, tables, name);
-        }
-    } catch (const std::exception& e) {
-        result.status = 1;
-        result.out.clear();
-        result.err = messageOf(e);
+    const QString& operand = request.operands.front();
+    if (request.command == u"import-landxml") {
+        const ImportedRoute route = readLandXmlFile(operand, request.alignment);
+        const QString name = request.as.isEmpty() ? route.alignment.trimmed() : request.as.trimmed();
+        addImportedRoute(appDir, name, route);
+        result.out = QStringLiteral("已导入线路“%1”（文件中的“%2”）：%3 个交点，%4 个变坡点，%5 处断链。\n")
+                         .arg(name, route.alignment)
+                         .arg(route.pin.size())
+                         .arg(route.shu.size())
+                         .arg(route.dl.size())
+                         .toUtf8();
+        result.err = route.notes.join(u'\n');
+    } else {
+        const RouteTables tables = loadRoute(appDir, operand);
+        RouteCatalogue catalogue(appDir);
+        catalogue.read();
+        const QString name = catalogue.entries().contains(operand) ? operand : QFileInfo(operand).fileName();
+        writeLandXmlFile(request.output, tables, name);
     }
     return result;
 }

@@ -21,7 +21,8 @@ std::optional<CliRequest> checkLandXmlRequest(CliRequest request, CliUsageError*
 QString landXmlUsage();
 
 // Runs a LandXML command; `loadRoute` loads a route named on the command
-// line (a catalogue name or the path of its table files).
+// line (a catalogue name or the path of its table files). Throws UserError
+// for input it cannot use; nothing is written then.
 CliResult runLandXmlCommand(const CliRequest& request, const QString& appDir,
                             const std::function<RouteTables(const QString& appDir, const QString& route)>& loadRoute);
 

@@ -260,6 +260,20 @@ struct IpRecord {
     bool kink = false;   // a break of direction without a curve
 };
 
+// The engine's tangent lengths and arc length of a record's curve.
+std::optional<CurveElements> elementsOf(const IpRecord& r)
+{
+    CurveShape shape;
+    shape.deflectionDegrees = r.C / AA;
+    shape.R = r.R;
+    shape.Ls1 = r.Ls1;
+    shape.R1Ls1 = r.R1Ls1;
+    shape.Ls2 = r.Ls2;
+    shape.R1Ls2 = r.R1Ls2;
+    shape.R2Ls2 = r.R2Ls2;
+    return curveElements(shape);
+}
+
 struct Group {
     int entry = -1, arc = -1, exit = -1;
     bool empty() const { return entry < 0 && arc < 0 && exit < 0; }
@@ -288,18 +302,22 @@ IpRecord recordOf(const Group& g, const std::vector<Element>& el)
     } else {
         r.R = g.entry >= 0 ? el[std::size_t(g.entry)].rEnd : el[std::size_t(g.exit)].rStart;
     }
+    // A spiral meets the arc at the arc's radius.
+    auto meetsArc = [&](const Element& s, double radius, const char* end) {
+        if (!sameRadius(radius, r.R))
+            throw UserError(QStringLiteral("%1的%2半径 %3 与圆曲线的半径 %4 不同。")
+                                .arg(named(s), QString::fromUtf8(end), fieldNumber(radius, 4), fieldNumber(r.R, 4)));
+    };
     if (g.entry >= 0) {
         const Element& s = el[std::size_t(g.entry)];
-        if (!sameRadius(s.rEnd, r.R))
-            throw UserError(QStringLiteral("%1的终点半径 %2 与其后圆曲线的半径 %3 不同。").arg(named(s), fieldNumber(s.rEnd, 4), fieldNumber(r.R, 4)));
+        meetsArc(s, s.rEnd, "终点");
         r.Ls1 = s.length;
         r.R1Ls1 = s.rStart;
         r.R2Ls1 = r.R;
     }
     if (g.exit >= 0) {
         const Element& s = el[std::size_t(g.exit)];
-        if (!sameRadius(s.rStart, r.R))
-            throw UserError(QStringLiteral("%1的起点半径 %2 与其前圆曲线的半径 %3 不同。").arg(named(s), fieldNumber(s.rStart, 4), fieldNumber(r.R, 4)));
+        meetsArc(s, s.rStart, "起点");
         r.Ls2 = s.length;
         r.R1Ls2 = r.R;
         r.R2Ls2 = s.rEnd;
@@ -309,15 +327,7 @@ IpRecord recordOf(const Group& g, const std::vector<Element>& el)
         throw UserError(QStringLiteral("%1起的曲线转角达到或超过 180°，线路参数表无法表示：请在中间分出交点。").arg(named(first)));
     r.Z = first.sta;
     r.O = first.dirStart;
-    CurveShape shape;
-    shape.deflectionDegrees = r.C / AA;
-    shape.R = r.R;
-    shape.Ls1 = r.Ls1;
-    shape.R1Ls1 = r.R1Ls1;
-    shape.Ls2 = r.Ls2;
-    shape.R1Ls2 = r.R1Ls2;
-    shape.R2Ls2 = r.R2Ls2;
-    const std::optional<CurveElements> e = curveElements(shape);
+    const std::optional<CurveElements> e = elementsOf(r);
     if (!e || !(e->T1 > 0) || !(e->T2 > 0))
         throw UserError(QStringLiteral("%1起的一组曲线两端的切线交不出交点，线路参数表无法表示。").arg(named(first)));
     r.T1 = e->T1;
@@ -520,15 +530,7 @@ std::vector<IpRecord> recordsFromPis(const Node& alignPis, const landxml::Units&
             r.R2Ls2 = spiralRadius(*out, u"radiusEnd", units.metres);
         }
         if (r.R > 0) {
-            CurveShape shape;
-            shape.deflectionDegrees = C / AA;
-            shape.R = r.R;
-            shape.Ls1 = r.Ls1;
-            shape.R1Ls1 = r.R1Ls1;
-            shape.Ls2 = r.Ls2;
-            shape.R1Ls2 = r.R1Ls2;
-            shape.R2Ls2 = r.R2Ls2;
-            const std::optional<CurveElements> e = curveElements(shape);
+            const std::optional<CurveElements> e = elementsOf(r);
             if (!e || e->q < 0)
                 throw UserError(QStringLiteral("%1的半径和缓和曲线长与转角不能组成曲线（缓和曲线转过的角度大于转角）。").arg(name));
             r.T1 = e->T1;
