@@ -67,7 +67,7 @@ struct PiEntry {
 class Exporter {
 public:
     Exporter(const RouteTables& tables, QXmlStreamWriter& w)
-        : tables_(tables), yaosup_(landxml::continuousHorizontalTable(tables.yaosup, tables.dl)), w_(w)
+        : tables_(tables), yaosup_(tables.yaosup), w_(w)
     {
     }
 
@@ -81,7 +81,7 @@ public:
         const std::optional<RouteExtent> extent = routeExtent(tables_);
         first = yaosup_.number(1, 13);
         if (extent && extent->first < first)
-            first = tablesContinuous(extent->first);
+            first = extent->first;
         pis_.clear();
         pis_.push_back({at(first).p, first, {}, {}, {}});
         w_.writeStartElement(QStringLiteral("CoordGeom"));
@@ -141,8 +141,8 @@ public:
             end = HZ;
         }
         last = sta;
-        if (extent && tablesContinuous(extent->last) > last + 1e-9) {
-            const double to = tablesContinuous(extent->last);
+        if (extent && extent->last > last + 1e-9) {
+            const double to = extent->last;
             const Pt p = at(to).p;
             line(last, end, to, p);
             end = p;
@@ -177,11 +177,6 @@ public:
     }
 
 private:
-    double tablesContinuous(double displayed) const
-    {
-        return tables_.dl.continuous(DisplayedStation{displayed, false});
-    }
-
     OnRoute at(double station)
     {
         const ZcxResult z = ZCX(station, 0, 0, yaosup_);
@@ -254,7 +249,7 @@ void profile(const RouteTables& tables, QXmlStreamWriter& w)
     w.writeStartElement(QStringLiteral("ProfAlign"));
     w.writeAttribute(QStringLiteral("name"), QStringLiteral("设计纵断面"));
     for (int row = 1; row <= rows; ++row) {
-        const double sta = tables.dl.continuous(DisplayedStation{shu.number(row, 2), false});
+        const double sta = shu.number(row, 2);
         const double T1 = shu.number(row, 5), r = shu.number(row, 4);
         const QString text = num(sta) + u' ' + num(shu.number(row, 3));
         if (row > 1 && row < rows && T1 > 0 && r > 0) {

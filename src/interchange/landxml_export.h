@@ -12,8 +12,10 @@
 // - <Profile><ProfAlign>: the vertical table's VIPs, as PVI or symmetric
 //   ParaCurve of length 2 T1 (the engine's curve: T1 on both sides);
 // - <StaEquation>s of the station equations.
-// Stations in the file are internal stations, the continuous distance;
-// the tables hold displayed ones and are mapped through the equations.
+// Stations in the file are internal stations, the continuous distance the
+// engine works in: the tables are taken as the route loader puts them in
+// use (their stations mapped through the route's equations), and the
+// equations are written as <StaEquation>s with their displayed stations.
 // Directions (dir, dirStart, dirEnd) are written in decimal degrees
 // counter-clockwise from north, the convention the schema documents;
 // readers should rely on the points.
@@ -28,8 +30,8 @@
 
 namespace quarvane {
 
-// The route `name`'s tables (cells as the table files hold them) as a
-// LandXML document. Throws UserError naming the record when the horizontal
+// The route `name`'s tables, as loaded (stations in continuous distance),
+// as a LandXML document. Throws UserError naming the record when the horizontal
 // table is empty, a record's curve overlaps the next one, or two records
 // do not join.
 QByteArray exportLandXml(const RouteTables& tables, const QString& name);

@@ -38,7 +38,8 @@ QByteArray fixtureBytes(const char* name)
     return f.readAll();
 }
 
-// The tables of an import, loaded by the same parser the route loader uses.
+// The tables of an import as its files hold them (displayed stations),
+// read by the same parser the route loader uses.
 RouteTables tablesOf(const ImportedRoute& r)
 {
     RouteTables t;
@@ -49,10 +50,21 @@ RouteTables tablesOf(const ImportedRoute& r)
     return t;
 }
 
-// ZCX at a continuous station of the imported route.
-ZcxResult at(const RouteTables& t, double station)
+// The same tables as the route loader puts them in use: their stations
+// (the curve starts, the VIPs) in continuous distance.
+RouteTables loaded(const RouteTables& filed)
 {
-    DesignTable engine = landxml::continuousHorizontalTable(t.yaosup, t.dl);
+    RouteTables t = filed;
+    t.yaosup = landxml::continuousHorizontalTable(filed.yaosup, filed.dl);
+    for (int row = 1; row <= t.yaosus.records(); ++row)
+        t.yaosus(row, 2) = QString::number(filed.dl.continuous(DisplayedStation{filed.yaosus.number(row, 2), false}), 'f', 8);
+    return t;
+}
+
+// ZCX at a continuous station of the imported route.
+ZcxResult at(const RouteTables& filed, double station)
+{
+    DesignTable engine = landxml::continuousHorizontalTable(filed.yaosup, filed.dl);
     return ZCX(station, 0, 0, engine);
 }
 
@@ -94,14 +106,10 @@ TEST(LandXmlImport, RealFilesReproduceEveryPrintedPoint)
             EXPECT_NEAR(z.X, p.X, 0.001) << p.element.toStdString() << ' ' << p.end.toStdString() << ' ' << p.station;
             EXPECT_NEAR(z.Y, p.Y, 0.001) << p.element.toStdString() << ' ' << p.end.toStdString() << ' ' << p.station;
         }
-        // The check judges the stations as the engine takes them.
-        RouteTables loaded = t;
-        loaded.yaosup = landxml::continuousHorizontalTable(t.yaosup, t.dl);
-        for (int row = 1; row <= loaded.yaosus.records(); ++row)
-            loaded.yaosus(row, 2) = QString::number(t.dl.continuous(DisplayedStation{t.yaosus.number(row, 2), false}), 'f', 8);
+        // The check judges the tables as they are put in use.
         // A break of direction the file holds is a record of deflection
         // with no curve, and the check says so; nothing else is found.
-        for (const Finding& f : checkRoute(loaded)) {
+        for (const Finding& f : checkRoute(loaded(t))) {
             const bool kink = f.table == TableKind::Pin && t.yaosup.number(f.row, 12) == 0 && t.yaosup.number(f.row, 2) != 0;
             EXPECT_TRUE(f.isNote() || kink) << findingText(f).toStdString();
         }
@@ -265,7 +273,7 @@ TEST(LandXmlExport, RoundTripGivesTheSameTables)
     // The J-LandXML route (station equations, an egg-shaped spiral) and a
     // route with partial spirals at both ends of an arc.
     const RouteTables j = tablesOf(importLandXml(fixtureBytes("j_landxml_sample.xml"), QString(), QStringLiteral("j")));
-    const QByteArray xml = exportLandXml(j, QStringLiteral("○○路線"));
+    const QByteArray xml = exportLandXml(loaded(j), QStringLiteral("○○路線"));
     const RouteTables back = tablesOf(importLandXml(xml, QString(), QStringLiteral("export.xml")));
     expectSameTables(j.yaosup, back.yaosup, {2, 14});
     expectSameTables(j.yaosus, back.yaosus, {});
@@ -296,7 +304,7 @@ TEST(LandXmlExport, RoundTripGivesTheSameTables)
 TEST(LandXmlImport, AlignmentGivenByItsPisAlone)
 {
     const RouteTables j = tablesOf(importLandXml(fixtureBytes("j_landxml_sample.xml"), QString(), QStringLiteral("j")));
-    QByteArray xml = exportLandXml(j, QStringLiteral("j"));
+    QByteArray xml = exportLandXml(loaded(j), QStringLiteral("j"));
     const qsizetype a = xml.indexOf("<CoordGeom>"), b = xml.indexOf("</CoordGeom>") + 12;
     ASSERT_GT(a, 0);
     xml.remove(a, b - a);
@@ -369,9 +377,6 @@ TEST(LandXmlCommandLine, ImportThenExport)
     CliResult r = run({QStringLiteral("import-landxml"), fixture("j_landxml_sample.xml"), QStringLiteral("--as"), QStringLiteral("日本样例")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("已导入线路“日本样例”（文件中的“○○路線”）：5 个交点，4 个变坡点，2 处断链。\n"));
-    r = run({QStringLiteral("export-landxml"), QStringLiteral("日本样例"), QStringLiteral("-o"), dir.file(QStringLiteral("j.xml"))});
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(readLandXmlFile(dir.file(QStringLiteral("j.xml")), QString()).pin.size(), 5);
     // The name is taken from the file when --as is not given; a second
     // import of it is refused and changes nothing.
     r = run({QStringLiteral("import-landxml"), fixture("clothoid_cl_sample.xml")});
@@ -382,6 +387,11 @@ TEST(LandXmlCommandLine, ImportThenExport)
     RouteCatalogue catalogue(dir.path());
     catalogue.read();
     EXPECT_EQ(catalogue.entries(), (QStringList{QStringLiteral("演示线路"), QStringLiteral("日本样例"), QStringLiteral("Main Road CL")}));
+    // Exported and read back: the same road.
+    r = run({QStringLiteral("export-landxml"), QStringLiteral("Main Road CL"), QStringLiteral("-o"), dir.file(QStringLiteral("cl.xml"))});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    expectSameTables(tablesOf(readLandXmlFile(dir.file(QStringLiteral("cl.xml")), QString())).yaosup,
+                     tablesOf(readLandXmlFile(fixture("clothoid_cl_sample.xml"), QString())).yaosup, {2, 14});
 
     // Usage errors name the option.
     struct Case { QStringList args; const char* message; };

@@ -88,14 +88,14 @@ TEST(LandXmlMenu, ToolsMenuImportsAndExports)
     w.form.dcxml->trigger();
     EXPECT_EQ(w.messages.size(), 2);
     EXPECT_FALSE(dir.exists(QStringLiteral("出.xml")));
-    w.form.List1->setCurrentRow(1);
+    w.form.List1->setCurrentRow(0);
     QTest::mouseClick(w.form.xlok, Qt::LeftButton);
     w.form.dcxml->trigger();
     ASSERT_TRUE(dir.exists(QStringLiteral("出.xml"))) << w.messages.join(u'\n').toStdString();
     const ImportedRoute back = readLandXmlFile(dir.file(QStringLiteral("出.xml")), QString());
-    EXPECT_EQ(back.alignment, QStringLiteral("日本样例"));
-    EXPECT_EQ(back.pin.size(), 5);
-    EXPECT_EQ(back.dl.size(), 2);
+    EXPECT_EQ(back.alignment, QStringLiteral("演示线路"));
+    EXPECT_EQ(back.pin.size(), 6);
+    EXPECT_EQ(back.shu.size(), 7);
 }
 
 // A file of several alignments asks which one.
