@@ -16,13 +16,13 @@ struct CliRequest {
     QString left, right;     // --left, --right
     QString medianLeft, medianRight;   // --median L,R
     QString output;          // -o FILE
+    QString alignment;       // import-landxml --alignment NAME
+    QString as;              // import-landxml --as ROUTE
     QString type;            // --type xls|et|txt|csv|dat
     QString file;            // locate --file FILE
     QString format;          // locate --format cass|xy: the file's layout, else by its extension
     QStringList points;      // locate --point X,Y[,H], in order
     bool keypoints = false;  // stake --keypoints: the key stations inside the run too
-    QString alignment;       // import-landxml --alignment NAME
-    QString as;              // import-landxml --as ROUTE
 };
 
 // A usage error: the message and exit status 2.
