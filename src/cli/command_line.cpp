@@ -290,7 +290,8 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
     const QString appDir = request.appDir.isEmpty() ? executableDir : QDir(request.appDir).absolutePath();
     try {
         if (isLandXmlCommand(request.command))
-            return runLandXmlCommand(request, appDir, loadRoute);
+            return runLandXmlCommand(request, appDir,
+                                     [](const QString& dir, const QString& route) { return loadRoute(dir, route); });
         if (request.command == QStringLiteral("routes")) {
             RouteCatalogue catalogue(appDir);
             catalogue.read();
