@@ -20,7 +20,9 @@
 #include "draw/profile_window.h"
 #include "editors/table_editor.h"
 #include "editors/table_editor_view.h"
+#include "interchange/landxml_export.h"
 #include "inverse/measured_point_view.h"
+#include "route/route_tables.h"
 #include "shell/form1.h"
 #include "widgets/line_list_view.h"
 #include "stakeout/stake_grids_view.h"
@@ -35,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -77,7 +80,8 @@ bool saveScreen(QWidget* window, const QString& path)
 
 // A copy of the application directory in which the demo route and its
 // measured points lie in zone 39: every Y has 39 000 000 m added.
-bool copyInZone39(const QString& from, const QString& to, const QString& route)
+// A copy of the application directory's files.
+bool copyAppDir(const QString& from, const QString& to)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -87,6 +91,13 @@ bool copyInZone39(const QString& from, const QString& to, const QString& route)
         if (!QFile::copy(file, target))
             return false;
     }
+    return true;
+}
+
+bool copyInZone39(const QString& from, const QString& to, const QString& route)
+{
+    if (!copyAppDir(from, to))
+        return false;
     quarvane::TableEditor pin = quarvane::TableEditor::open(to, route, quarvane::TableKind::Pin);
     for (int k = 1; k < pin.List1.size(); ++k) {
         if (pin.List1[k].isEmpty())
@@ -263,6 +274,34 @@ int main(int argc, char* argv[])
         ok &= save(view, out.filePath(QStringLiteral("route_check.png")));
     };
     form1.xljc->trigger();
+
+    // 工具 → 导入LandXML, in a copy of the application directory: the demo
+    // route written as LandXML and read back as a new route; the route list
+    // shows it and the message says what was read (landxml_import.png).
+    {
+        QTemporaryDir copy;
+        for (const char* folder : {"/temp", "/线路参数", "/Picture"})
+            ok &= copyAppDir(appDir + QString::fromUtf8(folder), copy.path() + QString::fromUtf8(folder));
+        const QString xml = copy.filePath(QStringLiteral("演示线路.xml"));
+        quarvane::writeLandXmlFile(xml, quarvane::loadRouteTables(appDir, route), route);
+        quarvane::Form1 imported(copy.path());
+        imported.move(0, 0);
+        imported.show();
+        QString told;
+        imported.chooseLandXmlFile = [&] { return xml; };
+        imported.confirmRouteName = [](const QString&) { return QStringLiteral("演示线路LandXML"); };
+        imported.showInformation = [&](const QString& text) { told = text; };
+        imported.drxml->trigger();
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Quarvane"), told, QMessageBox::Ok, &imported);
+        box.show();
+        box.move(imported.List1->mapToGlobal(QPoint(40, 60)));
+        settle();
+        // The screen under the window: the message box is a window of its own.
+        const QString path = out.filePath(QStringLiteral("landxml_import.png"));
+        const bool saved = imported.screen()->grabWindow(0, 0, 0, imported.width(), imported.height()).save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(QDir::toNativeSeparators(path)));
+        ok &= saved;
+    }
 
     // On a screen of 1366 x 768: the subgrade editor whole on it.
     const QSize screen = form1.screen()->size();

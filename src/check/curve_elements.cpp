@@ -20,12 +20,7 @@ double seriesY(double l, double r, double L)
     return l * u * (1.0 / 6 - u2 / 336 + u2 * u2 / 42240 - u2 * u2 * u2 / 9676800);
 }
 
-// A spiral seen from its tangent end: its far end at (x, y) in the frame
-// of the tangent there (x along it, y to the inside), and the angle it
-// turns, radians.
-struct SpiralRun {
-    double x = 0, y = 0, turn = 0;
-};
+} // namespace
 
 std::optional<SpiralRun> spiralRun(double Ls, double rc, double rt)
 {
@@ -45,8 +40,6 @@ std::optional<SpiralRun> spiralRun(double Ls, double rc, double rt)
     return SpiralRun{dx * std::cos(b0) + dy * std::sin(b0), -dx * std::sin(b0) + dy * std::cos(b0),
                      L / (2 * rc) - b0};
 }
-
-} // namespace
 
 std::optional<CurveElements> curveElements(const CurveShape& shape)
 {

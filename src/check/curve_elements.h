@@ -41,6 +41,19 @@ struct CurveElements {
     double beta1 = 0, beta2 = 0;
 };
 
+// A spiral seen from its tangent end, placed with the engine's series: its
+// far end at (x, y) in the frame of the tangent there (x along it, y to the
+// inside of the curve), and the angle it turns, radians.
+struct SpiralRun {
+    double x = 0, y = 0, turn = 0;
+};
+
+// The spiral of length Ls from radius rt at its tangent end (0: infinite,
+// a full spiral) to rc at its arc end. Nothing for a spiral the engine
+// cannot place: no length, a radius of 0 or less, or a partial spiral whose
+// radius does not fall towards its arc (rt <= rc).
+std::optional<SpiralRun> spiralRun(double Ls, double rc, double rt);
+
 // The arc length and tangent lengths of a curve. Nothing when the shape
 // cannot be computed: a radius of 0 or less with a deflection, a partial
 // spiral of zero length or equal end radii, or a deflection of 0 (or 180

@@ -2,6 +2,7 @@
 
 #include "check/key_points.h"
 #include "check/route_check.h"
+#include "cli/landxml_commands.h"
 #include "interchange/cass_points.h"
 #include "inverse/coordinate_file.h"
 #include "inverse/measured_point.h"
@@ -196,7 +197,8 @@ QString cliUsage()
         "  profile 线路 -o 文件.svg|png|pdf [--points 测点文件] [--from 桩号 --to 桩号]\n"
         "      纵断面图：设计纵坡线、变坡点（桩号、高程、R、T）、竖曲线、坡度与坡长，及测点实测高程。\n"
         "      例: quarvane-cli profile 演示线路 -o 纵断面图.pdf --from K1+000 --to K3+000\n"
-        "\n"
+        "\n")
+        + landXmlUsage() + QStringLiteral(
         "  线路是线路目录中的线路名称，或线路参数文件的路径（不含扩展名，如 data/线路参数/演示线路）。\n"
         "  线路有断链表时，桩号按设计文件上的桩号输入和输出（可写作 3120.5 或 K3+120.500）：短链跳过的\n"
         "  桩号不存在；长链重复段的第二次出现加“'”，如 K3+120.000'（不加为第一次出现）。\n"
@@ -259,6 +261,12 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
         } else if (a == QStringLiteral("--format")) {
             if (!value(r.format) || !kFormats.contains(r.format))
                 return fail(QStringLiteral("--format 只能是 cass 或 xy。"));
+        } else if (a == QStringLiteral("--alignment")) {
+            if (!value(r.alignment) || r.alignment.isEmpty())
+                return fail(QStringLiteral("--alignment 后面需要 LandXML 文件中的线路名。"));
+        } else if (a == QStringLiteral("--as")) {
+            if (!value(r.as) || r.as.trimmed().isEmpty())
+                return fail(QStringLiteral("--as 后面需要新线路的名称。"));
         } else if (a == QStringLiteral("--keypoints")) {
             r.keypoints = true;
         } else if (a == QStringLiteral("--continuous")) {
@@ -276,6 +284,10 @@ std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageErro
         return fail(QStringLiteral("缺少命令。"));
     r.command = positional.takeFirst();
     r.operands = positional;
+    if (isLandXmlCommand(r.command))
+        return checkLandXmlRequest(r, error);
+    if (!r.alignment.isEmpty() || !r.as.isEmpty())
+        return fail(QStringLiteral("--alignment 和 --as 只用于 import-landxml。"));
     for (const Command& c : kCommands) {
         if (r.command != QLatin1String(c.name))
             continue;
@@ -318,6 +330,9 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
     }
     const QString appDir = request.appDir.isEmpty() ? executableDir : QDir(request.appDir).absolutePath();
     try {
+        if (isLandXmlCommand(request.command))
+            return runLandXmlCommand(request, appDir,
+                                     [](const QString& dir, const QString& route) { return loadRoute(dir, route); });
         if (request.command == QStringLiteral("routes")) {
             RouteCatalogue catalogue(appDir);
             catalogue.read();

@@ -16,6 +16,8 @@ struct CliRequest {
     QString left, right;     // --left, --right
     QString medianLeft, medianRight;   // --median L,R
     QString output;          // -o FILE
+    QString alignment;       // import-landxml --alignment NAME
+    QString as;              // import-landxml --as ROUTE
     QString type;            // --type xls|et|txt|csv|dat
     QString file;            // locate --file FILE
     QString format;          // locate --format cass|xy: the file's layout, else by its extension

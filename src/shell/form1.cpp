@@ -6,6 +6,9 @@
 
 #include "editors/dialog.h"
 #include "editors/table_editor_view.h"
+#include "interchange/landxml_export.h"
+#include "interchange/landxml_import.h"
+#include "interchange/landxml_view.h"
 #include "inverse/measured_point_view.h"
 #include "shell/calculator.h"
 #include "widgets/fonts.h"
@@ -14,6 +17,7 @@
 #include "widgets/twips.h"
 #include "stakeout/stake_grids_view.h"
 #include "structure/structure_view.h"
+#include "text/gbk_file.h"
 #include "text/user_error.h"
 
 #include <QCloseEvent>
@@ -102,6 +106,10 @@ Form1::Form1(QString FilePosition, QWidget* parent)
     chooseSaveFile = [this] { return askSaveFile(this); };
     chooseOpenFile = [this] { return askOpenFile(this); };
     showDialog = [](QDialog* dialog) { dialog->exec(); };
+    chooseLandXmlFile = [this] { return askLandXmlFile(this); };
+    chooseAlignment = [this](const QStringList& names) { return askAlignment(this, names); };
+    confirmRouteName = [this](const QString& suggested) { return askRouteName(this, suggested); };
+    chooseLandXmlSaveFile = [this](const QString& route) { return askLandXmlSaveFile(this, route); };
     showInformation = [this](const QString& text) {
         QMessageBox::information(this, QStringLiteral("Quarvane"), text);
     };
@@ -180,6 +188,12 @@ void Form1::buildMenus()
             profileWindow = new ProfileWindow(state_, this);
         openDrawing(profileWindow);
     });
+    drxml = item("drxml", QStringLiteral("导入LandXML"));
+    dcxml = item("dcxml", QStringLiteral("导出LandXML"));
+    toolsMenu->addAction(drxml);
+    toolsMenu->addAction(dcxml);
+    connect(drxml, &QAction::triggered, this, [this] { importLandXmlRoute(); });
+    connect(dcxml, &QAction::triggered, this, [this] { exportLandXmlRoute(); });
 
     // One key for each screen; a menu shows it in its shortcut column.
     const std::pair<QAction*, Qt::Key> keys[] = {{choose, Qt::Key_F2}, {point, Qt::Key_F3}, {batch, Qt::Key_F4},
@@ -668,6 +682,59 @@ void Form1::openRouteCheck()
     }
     RouteCheckView view(state_.tables, state_.loadedRoute, chooseSaveFile, showMessage, this);
     showDialog(&view);
+}
+
+void Form1::importLandXmlRoute()
+{
+    const QString path = chooseLandXmlFile();
+    if (path.isEmpty())
+        return;
+    try {
+        const QByteArray xml = readFileWhole(path);
+        QStringList names;
+        for (const LandXmlAlignmentInfo& a : landXmlAlignments(xml, shownPath(path)))
+            names.append(a.name);
+        QString alignment;
+        if (names.size() > 1) {
+            alignment = chooseAlignment(names);
+            if (alignment.isEmpty())
+                return;
+        }
+        const ImportedRoute route = importLandXml(xml, alignment, shownPath(path));
+        const QString name = confirmRouteName(route.alignment.trimmed());
+        if (name.isEmpty())
+            return;
+        addImportedRoute(state_.FilePosition, name, route);
+        // The route list, when shown, lists the new route at its end.
+        if (state_.content == ListContent::Routes)
+            run([this] { state_.choose(); });
+        QStringList told{QStringLiteral("已导入线路“%1”：%2 个交点，%3 个变坡点，%4 处断链。")
+                             .arg(name)
+                             .arg(route.pin.size())
+                             .arg(route.shu.size())
+                             .arg(route.dl.size())};
+        told += route.notes;
+        showInformation(told.join(u'\n'));
+    } catch (const std::exception& error) {
+        showMessage(messageOf(error));
+    }
+}
+
+void Form1::exportLandXmlRoute()
+{
+    if (state_.loadedRoute.isEmpty()) {
+        showMessage(QStringLiteral("还没有确定线路：请先在“选择线路”中选中一条线路并按“确定”，再导出LandXML。"));
+        return;
+    }
+    const QString path = chooseLandXmlSaveFile(state_.loadedRoute);
+    if (path.isEmpty())
+        return;
+    try {
+        writeLandXmlFile(path, state_.tables, state_.loadedRoute);
+        showInformation(QStringLiteral("线路“%1”已导出为 LandXML：%2").arg(state_.loadedRoute, shownPath(path)));
+    } catch (const std::exception& error) {
+        showMessage(messageOf(error));
+    }
 }
 
 void Form1::tellFindings()

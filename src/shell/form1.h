@@ -58,8 +58,15 @@ public:
 
     // Menu items.
     QAction *choose, *calculate, *point, *batch, *zhuanghao, *xyin, *xyread, *jgw, *jsq;
-    // The 工具 menu after them: 线路检查.
+    // The 工具 menu after them: 线路检查, 平面图, 纵断面图, 导入LandXML, 导出LandXML.
     QAction* xljc;
+    QAction *drxml, *dcxml;
+    // The LandXML dialogs (an empty answer: cancelled); the tests replace
+    // them.
+    std::function<QString()> chooseLandXmlFile;
+    std::function<QString(const QStringList&)> chooseAlignment;
+    std::function<QString(const QString&)> confirmRouteName;
+    std::function<QString(const QString&)> chooseLandXmlSaveFile;
     // Shows the 线路检查 window (modal); the tests replace it.
     std::function<void(QDialog*)> showDialog;
     // 工具 → 平面图 and 纵断面图: windows of their own beside this one,
@@ -115,6 +122,10 @@ private:
     void openRouteCheck();
     // Shows a drawing window beside this one.
     void openDrawing(QWidget* window);
+    // 导入LandXML: file, alignment and name asked, the route added to the
+    // catalogue. 导出LandXML: the loaded route written to a chosen file.
+    void importLandXmlRoute();
+    void exportLandXmlRoute();
     // After a route is confirmed: how many findings its check has, when any.
     void tellFindings();
     // The report list shows the state's lines.
