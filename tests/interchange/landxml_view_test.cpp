@@ -55,13 +55,14 @@ TEST(LandXmlMenu, ToolsMenuImportsAndExports)
 {
     AppDir dir(AppDir::Content::WithDemoRoute);
     Window w(dir);
-    // 工具 holds 线路检查, then the two LandXML items.
+    // 工具 holds 线路检查 and the two drawings, then the two LandXML items.
     QMenu* tools = w.form.menuBar()->findChild<QMenu*>(QStringLiteral("toolsMenu"));
     ASSERT_NE(tools, nullptr);
     QStringList captions;
     for (QAction* a : tools->actions())
         captions.append(a->text());
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("线路检查"), QStringLiteral("导入LandXML"), QStringLiteral("导出LandXML")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("线路检查"), QStringLiteral("平面图"), QStringLiteral("纵断面图"),
+                                     QStringLiteral("导入LandXML"), QStringLiteral("导出LandXML")}));
 
     // A cancelled name dialog adds nothing.
     w.file = fixture("j_landxml_sample.xml");
