@@ -99,7 +99,7 @@ LineList::LineList(std::initializer_list<QString> lines)
         append(line);
 }
 
-QString LineList::at(qsizetype i) const
+const QString LineList::at(qsizetype i) const
 {
     assert(i >= 0 && i < size_);
     const Chunk& c = *chunks_[std::size_t(i / kChunkLines)];

@@ -32,10 +32,12 @@ public:
     qsizetype length() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
 
-    QString operator[](qsizetype i) const { return at(i); }
-    QString at(qsizetype i) const;
-    QString first() const { return at(0); }
-    QString last() const { return at(size_ - 1); }
+    // A copy of the line, const so that `List1[i] = text` does not compile
+    // as a write that goes nowhere: replace() writes a line.
+    const QString operator[](qsizetype i) const { return at(i); }
+    const QString at(qsizetype i) const;
+    const QString first() const { return at(0); }
+    const QString last() const { return at(size_ - 1); }
     // Whether line i is empty, without reading it.
     bool lineEmpty(qsizetype i) const;
 

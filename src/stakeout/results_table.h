@@ -77,7 +77,8 @@ public:
     ~ResultsTable();
 
     Cell operator()(int row, int column) { return Cell(this, row, column); }
-    QString operator()(int row, int column) const { return view(row, column).toString(); }
+    // A copy of the cell, const so that writing through a const table does not compile.
+    const QString operator()(int row, int column) const { return view(row, column).toString(); }
 
     // The cell's text in place: valid until the table is next written.
     QStringView view(int row, int column) const;
