@@ -14,7 +14,8 @@
 // (zone_coordinate.png). 工具 → 线路检查 is saved with the demo route's
 // 直曲表 on show (route_check.png). 工具 → 平面图 and 纵断面图 are saved on
 // the sample points (plan.png, profile.png), the plan zoomed to a curve
-// (plan_curve.png) and to a recorded culvert (plan_structure.png).
+// (plan_curve.png) and to a recorded culvert (plan_structure.png). A batch
+// run across the long chain of the second demo route (batch_chain.png).
 #include "check/route_check_view.h"
 #include "draw/plan_window.h"
 #include "draw/profile_window.h"
@@ -301,6 +302,25 @@ int main(int argc, char* argv[])
         const bool saved = imported.screen()->grabWindow(0, 0, 0, imported.width(), imported.height()).save(path);
         std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(QDir::toNativeSeparators(path)));
         ok &= saved;
+    }
+
+    // The second demo route, with a long chain at K2+900 = K2+850: a batch
+    // run across it stakes K2+850 ... K2+900 twice, primed the second time
+    // (batch_chain.png).
+    {
+        const QString chained = QStringLiteral("演示线路断链");
+        form1.choose->trigger();
+        const int chainedRow = int(form1.state().List1.indexOf(chained));
+        if (chainedRow >= 0) {
+            form1.List1->setCurrentRow(chainedRow);
+            form1.xlok->click();
+            form1.batch->trigger();
+            const char* across[] = {"2820", "2960", "20", "12.5", "12.5"};
+            for (int k = 0; k < 5; ++k)
+                typeInto(grids.Text4[std::size_t(5 + k)], QLatin1String(across[k]));
+            grids.comp2->click();
+            ok &= save(&form1, out.filePath(QStringLiteral("batch_chain.png")));
+        }
     }
 
     // On a screen of 1366 x 768: the subgrade editor whole on it.
