@@ -38,30 +38,6 @@ const Command kCommands[] = {{"routes", 0, false, false}, {"point", 2, true, tru
                              {"locate", 1, false, true},  {"structure", 7, false, true},
                              {"check", 1, false, false},  {"keypoints", 1, false, true}};
 
-// The route's tables: a name from the catalogue, else the path of its
-// table files without extension.
-RouteTables loadRoute(const QString& appDir, const QString& route)
-{
-    RouteCatalogue catalogue(appDir);
-    catalogue.read();
-    if (catalogue.entries().contains(route))
-        return loadRouteTables(appDir, route);
-    if (QFileInfo::exists(route + QStringLiteral(".pin")))
-        return loadRouteTablesAt(route);
-    throw UserError(QStringLiteral("ROUTE：找不到线路“%1”：它不在线路目录中，也不是线路参数文件的路径（不含扩展名）。").arg(shownText(route)));
-}
-
-// The route's tables for a command; with `continuous` the equations are
-// set aside once the tables hold continuous distance, so stations are typed
-// and printed as continuous distance.
-RouteTables loadRoute(const QString& appDir, const QString& route, bool continuous)
-{
-    RouteTables tables = loadRoute(appDir, route);
-    if (continuous)
-        tables.dl = StationEquations();
-    return tables;
-}
-
 // The forward screens' workspace, without a window.
 using Session = StandaloneWorkspace;
 
@@ -212,6 +188,23 @@ QString cliUsage()
         "退出状态: 0 成功，1 输入有误（不写任何文件），2 用法错误。\n");
 }
 
+RouteTables loadCommandRoute(const QString& appDir, const QString& route, bool continuous)
+{
+    RouteCatalogue catalogue(appDir);
+    catalogue.read();
+    RouteTables tables;
+    if (catalogue.entries().contains(route))
+        tables = loadRouteTables(appDir, route);
+    else if (QFileInfo::exists(route + QStringLiteral(".pin")))
+        tables = loadRouteTablesAt(route);
+    else
+        throw UserError(QStringLiteral("ROUTE：找不到线路“%1”：它不在线路目录中，也不是线路参数文件的路径（不含扩展名）。")
+                            .arg(shownText(route)));
+    if (continuous)
+        tables.dl = StationEquations();
+    return tables;
+}
+
 std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageError* error)
 {
     CliRequest r;
@@ -332,7 +325,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
     try {
         if (isLandXmlCommand(request.command))
             return runLandXmlCommand(request, appDir,
-                                     [](const QString& dir, const QString& route) { return loadRoute(dir, route); });
+                                     [](const QString& dir, const QString& route) { return loadCommandRoute(dir, route); });
         if (request.command == QStringLiteral("routes")) {
             RouteCatalogue catalogue(appDir);
             catalogue.read();
@@ -344,7 +337,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
         if (request.command == QStringLiteral("check")) {
             RouteTables tables;
             try {
-                tables = loadRoute(appDir, request.operands[0]);
+                tables = loadCommandRoute(appDir, request.operands[0]);
             } catch (const UserError& e) {
                 // A route the loader refuses is itself a finding.
                 result.status = 1;
@@ -357,7 +350,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             return result;
         }
         if (request.command == QStringLiteral("keypoints")) {
-            const RouteTables tables = loadRoute(appDir, request.operands[0], request.continuous);
+            const RouteTables tables = loadCommandRoute(appDir, request.operands[0], request.continuous);
             const KeyPointTable table = keyPointTable(tables.yaosup, tables.dl);
             if (request.output.isEmpty())
                 result.out = textLines(keyPointTextLines(table));
@@ -366,7 +359,7 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
             return result;
         }
         Session& s = freshSession();
-        s.tables = loadRoute(appDir, request.operands[0], request.continuous);
+        s.tables = loadCommandRoute(appDir, request.operands[0], request.continuous);
         if (!request.medianLeft.isEmpty() || !request.medianRight.isEmpty()) {
             checkNumber(request.medianLeft, "--median");
             checkNumber(request.medianRight, "--median");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "route/route_tables.h"
+
 // The command line `quarvane-cli`: its arguments read into a request, and
 // the commands run over the same code the window's buttons run.
 
@@ -35,6 +37,13 @@ struct CliUsageError {
 // Reads the arguments (without the program name). Returns the request or
 // the usage error.
 std::optional<CliRequest> parseCommandLine(const QStringList& args, CliUsageError* error);
+
+// The tables of the route a command names: a name from the catalogue under
+// `appDir`, else the path of its table files without extension. With
+// `continuous` the equations are set aside once the tables hold continuous
+// distance, so stations are typed and printed as continuous distance.
+// Throws UserError naming ROUTE when there is no such route.
+RouteTables loadCommandRoute(const QString& appDir, const QString& route, bool continuous = false);
 
 // The usage text, with an example of every command on the demo route.
 QString cliUsage();

@@ -1,5 +1,6 @@
 #include "draw/draw_command.h"
 
+#include "cli/command_line.h"
 #include "draw/drawing_export.h"
 #include "draw/plan_model.h"
 #include "draw/profile_model.h"
@@ -24,6 +25,7 @@ struct DrawRequest {
     QString points;
     QString from, to;
     QString appDir;
+    bool continuous = false;   // stations typed and labelled as continuous distance
 };
 
 std::optional<DrawRequest> parse(const QStringList& args, QString* error)
@@ -55,6 +57,8 @@ std::optional<DrawRequest> parse(const QStringList& args, QString* error)
         } else if (a == QStringLiteral("--app-dir")) {
             if (!value(r.appDir, QStringLiteral("--app-dir 后面需要一个目录。")))
                 return std::nullopt;
+        } else if (a == QStringLiteral("--continuous")) {
+            r.continuous = true;
         } else if (a.startsWith(u'-') && a.size() > 1) {
             *error = QStringLiteral("命令 %1 不认识选项“%2”。").arg(positional.value(0, QStringLiteral("plan")), a);
             return std::nullopt;
@@ -81,19 +85,6 @@ std::optional<DrawRequest> parse(const QStringList& args, QString* error)
         return std::nullopt;
     }
     return r;
-}
-
-// The route's tables: a name from the catalogue, else the path of its table
-// files without extension (as every command takes ROUTE).
-RouteTables loadRoute(const QString& appDir, const QString& route)
-{
-    RouteCatalogue catalogue(appDir);
-    catalogue.read();
-    if (catalogue.entries().contains(route))
-        return loadRouteTables(appDir, route);
-    if (QFileInfo::exists(route + QStringLiteral(".pin")))
-        return loadRouteTablesAt(route);
-    throw UserError(QStringLiteral("ROUTE：找不到线路“%1”：它不在线路目录中，也不是线路参数文件的路径（不含扩展名）。").arg(shownText(route)));
 }
 
 } // namespace
@@ -127,7 +118,7 @@ CliResult runDrawCommand(const QStringList& args, const QString& executableDir)
     const QString appDir = request->appDir.isEmpty() ? executableDir : QDir(request->appDir).absolutePath();
     try {
         StandaloneWorkspace s;
-        s.tables = loadRoute(appDir, request->route);
+        s.tables = loadCommandRoute(appDir, request->route, request->continuous);
         std::optional<std::pair<double, double>> stations;
         if (!request->from.isEmpty()) {
             const double from = s.tables.dl.continuousOf(request->from, QStringLiteral("--from"));

@@ -225,7 +225,12 @@ double StationEquations::continuousOf(QStringView typed, const QString& cell) co
     if (!s)
         throw UserError(QStringLiteral("%1“%2”不是桩号：应写作K3+120.000、3120，长链重复段的第二次出现写作K3+120.000'。")
                             .arg(cell, shownText(typed.toString())));
-    return continuous(*s);
+    try {
+        return continuous(*s);
+    } catch (const UserError& e) {
+        // A station in a gap or a misplaced mark: say where it was typed.
+        throw UserError(QStringLiteral("%1“%2”：%3").arg(cell, shownText(typed.trimmed().toString()), e.message()));
+    }
 }
 
 } // namespace quarvane

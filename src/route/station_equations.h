@@ -147,7 +147,7 @@ public:
 
     // Continuous distance of typed text (readDisplayedStation, then
     // continuous). `cell` names where it was typed ("桩号"); a text that is
-    // no station is refused naming it.
+    // no station, or a station continuous() refuses, is refused naming it.
     double continuousOf(QStringView typed, const QString& cell) const;
 
 private:

@@ -57,6 +57,26 @@ TEST(DrawCommand, DrawsThePlanWithTheFilesPoints)
     }
 }
 
+// On the route with chains --from and --to are the documents' stations,
+// a long chain's second occurrence primed; with --continuous they are
+// distances along the road, where a prime means nothing and is refused.
+TEST(DrawCommand, StationsAreTheDocumentsUnlessContinuousIsAsked)
+{
+    const QString route = QStringLiteral(QUARVANE_DATA_DIR) + QStringLiteral("/线路参数/演示线路断链");
+    AppDir dir;
+    const QString svg = dir.file(QStringLiteral("断链.svg"));
+    const QStringList args = {QStringLiteral("plan"), route, QStringLiteral("-o"), svg, QStringLiteral("--from"),
+                              QStringLiteral("K2+860'"), QStringLiteral("--to"), QStringLiteral("K3+000")};
+    const CliResult shown = run(dir, args);
+    EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(svg));
+    QFile::remove(svg);
+    const CliResult continuous = run(dir, args + QStringList{QStringLiteral("--continuous")});
+    EXPECT_EQ(continuous.status, 1);
+    EXPECT_TRUE(continuous.err.contains(QStringLiteral("--from"))) << continuous.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(svg));
+}
+
 TEST(DrawCommand, RefusesWhatItCannotDrawAndWritesNothing)
 {
     AppDir dir(AppDir::Content::WithDemoRoute);
