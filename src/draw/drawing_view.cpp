@@ -1,6 +1,7 @@
 #include "draw/drawing_view.h"
 
 #include "draw/drawing_export.h"
+#include "shell/shell_state.h"
 #include "text/user_error.h"
 
 #include <QAction>
@@ -19,6 +20,20 @@
 #include <cmath>
 
 namespace quarvane {
+
+QString drawnRouteKey(const ShellState& state)
+{
+    QString key = state.loadedRoute;
+    for (const DesignTable* table : {&state.tables.yaosup, &state.tables.yaosus, &state.tables.yaosuc}) {
+        key += u'|';
+        for (int r = 1; r <= table->usedRows(); ++r)
+            for (int c = 1; c <= table->fieldCount(); ++c)
+                key += (*table)(r, c) + u',';
+    }
+    for (const StationEquation& e : state.tables.dl.equations())
+        key += e.text();
+    return key;
+}
 namespace {
 
 // How far the view zooms: from a kilometre across a pixel down to a

@@ -59,6 +59,15 @@ private:
     bool pressed_ = false;
 };
 
+class ShellState;
+
+// A click on a drawing takes the nearest point within this many pixels.
+inline constexpr double kPickRadius = 6;
+
+// The cells the route part of a drawing is drawn from, in one text: while
+// it is unchanged the route need not be sampled again.
+QString drawnRouteKey(const ShellState& state);
+
 // The window of a drawing: tool bar (fit to the route, fit to the results,
 // export), the view, and two lines under it.
 class DrawingWindow : public QWidget {

@@ -14,25 +14,6 @@
 namespace quarvane {
 namespace {
 
-// A click takes the nearest point within this many pixels.
-constexpr double kPickRadius = 6;
-
-// The cells the route part is drawn from, in one text: when it is unchanged
-// the route need not be sampled again.
-QString routeKey(const ShellState& state)
-{
-    QString key = state.loadedRoute;
-    for (const DesignTable* table : {&state.tables.yaosup, &state.tables.yaosus, &state.tables.yaosuc}) {
-        key += u'|';
-        for (int r = 1; r <= table->usedRows(); ++r)
-            for (int c = 1; c <= table->fieldCount(); ++c)
-                key += (*table)(r, c) + u',';
-    }
-    for (const StationEquation& e : state.tables.dl.equations())
-        key += e.text();
-    return key;
-}
-
 QRectF sceneRectOf(const QRectF& worldBounds, const PlanWindow& window)
 {
     // World bounds are (x = Y, y = X); the scene's y runs south.
@@ -91,7 +72,7 @@ QString PlanWindow::title() const
 
 void PlanWindow::rebuild()
 {
-    const QString key = routeKey(state_);
+    const QString key = drawnRouteKey(state_);
     const bool newRoute = key != routeKey_;
     if (newRoute) {
         routeKey_ = key;

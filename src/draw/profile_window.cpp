@@ -11,25 +11,6 @@
 #include <cmath>
 
 namespace quarvane {
-namespace {
-
-constexpr double kPickRadius = 6;
-
-QString routeKey(const ShellState& state)
-{
-    QString key = state.loadedRoute;
-    for (const DesignTable* table : {&state.tables.yaosup, &state.tables.yaosus, &state.tables.yaosuc}) {
-        key += u'|';
-        for (int r = 1; r <= table->usedRows(); ++r)
-            for (int c = 1; c <= table->fieldCount(); ++c)
-                key += (*table)(r, c) + u',';
-    }
-    for (const StationEquation& e : state.tables.dl.equations())
-        key += e.text();
-    return key;
-}
-
-} // namespace
 
 ProfileWindow::ProfileWindow(const ShellState& state, QWidget* parent)
     : DrawingWindow(QStringLiteral("纵断面图"), parent), state_(state)
@@ -100,7 +81,7 @@ QString ProfileWindow::title() const
 
 void ProfileWindow::rebuild()
 {
-    const QString key = routeKey(state_);
+    const QString key = drawnRouteKey(state_);
     const bool newRoute = key != routeKey_;
     if (newRoute) {
         routeKey_ = key;

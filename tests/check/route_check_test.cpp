@@ -309,7 +309,7 @@ TEST(KeyPoints, AgreeWithZcxAndWithTheTangentsOfTheDemoRoute)
 // azimuth 30 degrees. Stations: ZH = 500 - T, HY = ZH + Ls, QZ = ZH + L/2,
 // YH = HZ - Ls, HZ = ZH + L; the next curve start HZ + (400 - T).
 // The printed table gives every value to the millimetre.
-TEST(KeyPoints, ARouteTypedFromAPrintedTable)
+DesignTable printedRoute()
 {
     const QStringList lines = {
         QStringLiteral("caption"),
@@ -319,8 +319,13 @@ TEST(KeyPoints, ARouteTypedFromAPrintedTable)
         recordLine({"3", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "893.437", "30", "1846.410",
                     "1200"}),
     };
+    return parseTableLines(lines, TableKind::Pin, QStringLiteral("直曲表.pin"));
+}
+
+TEST(KeyPoints, ARouteTypedFromAPrintedTable)
+{
     RouteTables t;
-    t.yaosup = parseTableLines(lines, TableKind::Pin, QStringLiteral("直曲表.pin"));
+    t.yaosup = printedRoute();
     const std::vector<Finding> findings = checkRoute(t);
     EXPECT_EQ(errorCount(findings), 0) << describe(findings);
 
@@ -353,16 +358,8 @@ TEST(KeyPoints, ARouteTypedFromAPrintedTable)
 // and finds no error.
 TEST(KeyPoints, StationsAreShownThroughTheEquationsAndBreaksAreNoted)
 {
-    const QStringList lines = {
-        QStringLiteral("caption"),
-        recordLine({"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "1000", "1000"}),
-        recordLine({"2", "30", "100", "0", "500", "100", "500", "0", "184.181", "184.181", "161.799", "500", "315.819",
-                    "0", "1500", "1000"}),
-        recordLine({"3", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "893.437", "30", "1846.410",
-                    "1200"}),
-    };
     RouteTables t;
-    t.yaosup = parseTableLines(lines, TableKind::Pin, QStringLiteral("直曲表.pin"));
+    t.yaosup = printedRoute();
     t.dl = StationEquations::fromEquations({{100, 80, {}, 1}, {370, 372, {}, 2}, {1000, 1005, {}, 3}});
 
     const QList<QStringList> rows = keyPointRows(keyPointTable(t.yaosup, t.dl));
