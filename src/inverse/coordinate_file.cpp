@@ -170,7 +170,7 @@ CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen
             continue;
         }
         w.jieguo(n, 0) = p.name;
-        if (std::abs(plainNumberValue(values.offset.number)) > kFarOffset)
+        if (std::abs(values.offset.shown) > kFarOffset)
             far();
         if (extent && !extent->contains(values.P))
             run.outside.push_back(n);

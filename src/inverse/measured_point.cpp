@@ -9,17 +9,20 @@
 #include "text/user_error.h"
 #include "xls/xls_workbook.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <charconv>
 
 namespace quarvane {
 namespace {
 
-// A report line of ten fields: at most 14 characters each for the usual
-// fields, more only for a field of characters narrower than a column.
-using ReportLine = QVarLengthArray<char16_t, 10 * kFieldWidth>;
+// A report line of ten fields of 14 display columns; no character takes
+// less than a column, so a field has at most 14 characters.
+struct ReportLine {
+    char16_t characters[10 * kFieldWidth];
+    qsizetype size = 0;
+
+    QStringView view() const { return QStringView(characters, size); }
+};
 
 // Appends a field of the report line, padded to 14 display columns so
 // that a Chinese note stays in its column.
@@ -29,9 +32,9 @@ void appendMeasuredField(ReportLine& line, QStringView text)
     const int width = displayWidth(trimmed);
     if (width > kFieldWidth)
         throw UserError(QStringLiteral("报表字段“%1”超过14个字符，无法记录。").arg(shownText(trimmed)));
-    line.append(trimmed.utf16(), trimmed.size());
-    for (int i = width; i < kFieldWidth; ++i)
-        line.append(u' ');
+    char16_t* to = std::copy(trimmed.utf16(), trimmed.utf16() + trimmed.size(), line.characters + line.size);
+    to = std::fill_n(to, kFieldWidth - width, u' ');
+    line.size = to - line.characters;
 }
 
 // The text of a recorded cell, made without a QString where it can be: a
@@ -75,7 +78,7 @@ public:
     void setResult(const ResultValue& value)
     {
         if (value.note.isEmpty())
-            setNumber(plainNumberValue(value.number));
+            setNumber(value.shown);
         else
             setText(value.note);
     }
@@ -224,7 +227,7 @@ void recordMeasured(Workspace& w, int n, QStringView X, QStringView Y, QStringVi
         w.jieguo.put(n, c, row[std::size_t(c)].view());
     putLine(w.list.List1, 0, measuredReportHeader());
     if (n >= w.list.List1.size() || w.list.List1.lineEmpty(n))
-        putLine(w.list.List1, n, QStringView(line.constData(), line.size()));
+        putLine(w.list.List1, n, line.view());
     w.list.selected = -1;
     fitReport(w.list);
 }

@@ -53,6 +53,12 @@ double finite(double value)
     return std::isfinite(value) ? value : plainNumberValue(value);   // plainNumberValue throws for it
 }
 
+// An output's number and what its text reads as back.
+ResultValue resultValue(double value)
+{
+    return {value, plainNumberValue(value), {}};
+}
+
 } // namespace
 
 double measuredCoordinate(const QString& text, const char* axis)
@@ -118,7 +124,7 @@ StationOffsetValues stationAndOffsetValues(double Xm, double Ym, double Hm, Rout
         shown.station = finite(round3(shown.station));
         out.station = shown;
     }
-    out.offset.number = finite(offset);
+    out.offset = resultValue(offset);
     const int side = offset < 0 ? -1 : (offset > 0 ? 1 : 0);
 
     // Section lookup on the station as shown.
@@ -169,19 +175,18 @@ StationOffsetValues stationAndOffsetValues(double Xm, double Ym, double Hm, Rout
         if (!sideZ) {
             out.designElevation.note = out.fillCut.note = out.deviation.note = noCrossSlopeNote();
             const double B = side < 0 ? Dzs + col(10) : Dys + col(12);
-            out.subgradeWidth.number = finite(side * round3(B));
+            out.subgradeWidth = resultValue(side * round3(B));
             return out;
         }
         design = round3(*sideZ) + (inside ? 0.0 : shoulder * shoulderSlope / 100);
     }
-    out.designElevation.number = finite(design);
-    const double fillCut = round3(plainNumberValue(design) - Hm);
-    out.fillCut.number = finite(fillCut);
+    out.designElevation = resultValue(design);
+    out.fillCut = resultValue(round3(out.designElevation.shown - Hm));
 
     if (side == 0)
         return out;   // subgrade width and deviation 0
     const double B = side < 0 ? Dzs + col(10) : Dys + col(12);
-    out.subgradeWidth.number = finite(side * round3(B));
+    out.subgradeWidth = resultValue(side * round3(B));
     const int first = side < 0 ? 18 : 33;
     std::array<double, 15> slope{};
     for (int k = 0; k < 15; ++k)
@@ -189,10 +194,10 @@ StationOffsetValues stationAndOffsetValues(double Xm, double Ym, double Hm, Rout
     const double stages = col(side < 0 ? 14 : 15);
     double d = 0;
     if (stages == 1 || stages == 2 || stages == 3 || stages == 4 || stages == 5) {
-        const double H = slope[1] + std::fabs(plainNumberValue(fillCut));
+        const double H = slope[1] + std::fabs(out.fillCut.shown);
         d = B + slope[0] + slopeRun(slope, int(stages), H);
     }
-    out.deviation.number = finite(round3(std::fabs(plainNumberValue(offset)) - d));
+    out.deviation = resultValue(round3(std::fabs(out.offset.shown) - d));
     return out;
 }
 

@@ -44,7 +44,8 @@ struct StationOffset {
 // as its cell shows it, or the note the cell holds instead of a number.
 struct ResultValue {
     double number = 0;
-    QString note;   // empty for a number
+    double shown = 0;   // what its text reads as back (plainNumberValue)
+    QString note;       // empty for a number
 
     // The cell's text: plainNumber of the number, or the note.
     QString text() const;
