@@ -1,5 +1,6 @@
 // The engine on the demo route: ZCX on a spiral, SQX inside a vertical curve,
-// and the inverse for a point 20 m off a curve.
+// and the inverse for a point 20 m off a curve, from its typed texts to the
+// result texts (计 算) and as numbers alone (a points file).
 #include "geometry/sqx.h"
 #include "geometry/zcx.h"
 #include "inverse/station_offset.h"
@@ -50,5 +51,18 @@ void inverseOffACurve(benchmark::State& state)
         benchmark::DoNotOptimize(stationAndOffset(X, Y, QStringLiteral("120.5"), t, s));
 }
 BENCHMARK(inverseOffACurve);
+
+// The same point as numbers, as a points file gives them: what the file run
+// computes for each point before it formats the row.
+void inverseOffACurveNumbers(benchmark::State& state)
+{
+    RouteTables& t = demo();
+    const ZcxResult z = ZCX(2300, 20, 0, t.yaosup);
+    const double X = QString::number(z.Xz, 'f', 3).toDouble(), Y = QString::number(z.Yz, 'f', 3).toDouble();
+    InverseState s;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stationAndOffsetValues(X, Y, 120.5, t, s));
+}
+BENCHMARK(inverseOffACurveNumbers);
 
 } // namespace

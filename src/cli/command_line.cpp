@@ -59,15 +59,17 @@ Session& freshSession()
 void appendUtf8(QByteArray& out, const QString& line, QStringEncoder& utf8)
 {
     const char16_t* from = QStringView(line).utf16();
-    if (!QtPrivate::isAscii(QStringView(line))) {
-        out += utf8.encode(line);
-        return;
-    }
     const qsizetype at = out.size();
     out.resize(at + line.size());
     char* to = out.data() + at;
-    for (qsizetype i = 0; i < line.size(); ++i)
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (from[i] >= 0x80) {   // not ASCII after all: the encoder writes it
+            out.truncate(at);
+            out += utf8.encode(line);
+            return;
+        }
         to[i] = char(from[i]);
+    }
 }
 
 // The lines as the saved text has them: each ended by CR LF, in UTF-8.

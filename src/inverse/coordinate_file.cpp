@@ -34,12 +34,14 @@ PointLine splitPointLine(const QString& line)
         const qsizetype fourth = after.indexOf(u',');
         p.H = (fourth < 0 ? after : after.left(fourth)).toString();
     }
-    if (!fullNumber(p.X))
+    if (!(p.x = fullNumber(p.X)))
         p.problem = QStringLiteral("X坐标“%1”不是数字").arg(p.X.trimmed());
-    else if (!fullNumber(p.Y))
+    else if (!(p.y = fullNumber(p.Y)))
         p.problem = QStringLiteral("Y坐标“%1”不是数字").arg(p.Y.trimmed());
-    else if (!fullNumber(p.H))
+    else if (!(p.h = fullNumber(p.H)))
         p.problem = QStringLiteral("高程“%1”不是数字").arg(p.H.trimmed());
+    else if (!p.H.isEmpty() && p.H[0].isSpace() && p.H[0] != u' ' && p.H[0] != u'\t')
+        p.h = lenientNumber(p.H);   // the computation skips only blanks: this leading space ends its number
     return p;
 }
 
@@ -93,15 +95,23 @@ namespace {
 
 // True when the point (X north, Y east) lies near the route: its foot on
 // the centre line inside the route, its offset below kNearOffset.
-bool nearRoute(const QString& X, const QString& Y, RouteTables& tables, InverseState& state)
+bool nearRoute(double X, double Y, RouteTables& tables, const std::optional<RouteExtent>& extent,
+               InverseState& state)
 {
     try {
-        const StationOffset r = stationAndOffset(X, Y, QStringLiteral("0"), tables, state);
-        return std::abs(r.W) < kNearOffset && outsideRouteNote(tables, r.P).isEmpty();
+        const StationOffsetValues r = stationAndOffsetValues(X, Y, 0, tables, state);
+        return std::abs(r.W) < kNearOffset && (!extent || extent->contains(r.P));
     } catch (const UserError&) {
         return false;
     }
 }
+
+// The point a line gave, its results and the line's texts, kept to show
+// the last point recorded.
+struct ShownPoint {
+    QString X, Y, H;
+    StationOffsetValues values;
+};
 
 } // namespace
 
@@ -112,11 +122,14 @@ CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen
     run.lines = int(lines.size());
     if (!tableLoaded(w.tables.yaosup))
         throw UserError(QStringLiteral("没有载入平曲线参数：请先在“选择线路”中选中线路并按“确定”。"));
-    if (const std::optional<RouteExtent> extent = routeExtent(w.tables))
+    // The route's extent does not change while its points are computed:
+    // it is worked out once, not for every point.
+    const std::optional<RouteExtent> extent = routeExtent(w.tables);
+    if (extent)
         run.extent = extent->text();
     int n = firstFreeRow(w.jieguo);
     w.list.List1.reserve(qsizetype(n) + lines.size());
-    MeasuredPoint point = screen;
+    std::optional<ShownPoint> last;
     int farPoints = 0;
     bool swappedNear = true;
     InverseState swappedState;
@@ -133,34 +146,41 @@ CoordinateRun runCoordinateLines(const QStringList& lines, MeasuredPoint& screen
             ++run.notRecorded;
             continue;
         }
-        point.Text10[4] = p.X;
-        point.Text10[5] = p.Y;
-        point.Text10[12] = p.H;
+        double X = 0, Y = 0;
+        bool read = false;   // X and Y are numbers
         // A far point is tried again with X and Y swapped, in a state of its
         // own so the section row the file's points carry over stays theirs;
         // one far point that is no nearer swapped ends the trying.
         auto far = [&] {
             ++farPoints;
             if (swappedNear)
-                swappedNear = nearRoute(p.Y, p.X, w.tables, swappedState);
+                swappedNear = read && nearRoute(Y, X, w.tables, extent, swappedState);
         };
+        StationOffsetValues values;
         try {
-            point.compute(w.tables, state);
-            point.record(w, n);
+            // What 计 算 and 确 定 do with the point typed into the grid.
+            X = p.x ? *p.x : measuredCoordinate(p.X, "X");
+            Y = p.y ? *p.y : measuredCoordinate(p.Y, "Y");
+            read = true;
+            values = stationAndOffsetValues(X, Y, p.h ? *p.h : lenientNumber(p.H), w.tables, state);
+            recordMeasured(w, n, p.X, p.Y, p.H, values);
         } catch (const UserError& e) {
             run.skipped.push_back({int(i + 1), e.message()});
             far();   // among them the points without a foot on the route
             continue;
         }
         w.jieguo(n, 0) = p.name;
-        if (const auto offset = fullNumber(point.Text10[7]); !offset || std::abs(*offset) > kFarOffset)
+        if (std::abs(values.offset.shown) > kFarOffset)
             far();
-        screen = point;
-        if (!point.notice.isEmpty())
+        if (extent && !extent->contains(values.P))
             run.outside.push_back(n);
+        last = ShownPoint{p.X, p.Y, p.H, values};
         ++n;
         ++run.read;
     }
+    // The grid shows the last point recorded.
+    if (last)
+        screen.show(last->X, last->Y, last->H, last->values, w.tables);
     if (farPoints > 0 && swappedNear)
         run.swappedFar = farPoints;
     return run;

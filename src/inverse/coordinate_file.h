@@ -8,6 +8,7 @@
 #include "inverse/measured_point.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace quarvane {
@@ -17,6 +18,10 @@ struct PointLine {
     QString name;      // the point's name as the file gives it
     QString X, Y, H;   // H is "000" when the line ends after Y
     QString problem;   // empty when the line can be used
+    // The numbers the computation reads from X, Y and H (H's leading
+    // number), when the splitter has read them already; otherwise the run
+    // reads them from the texts.
+    std::optional<double> x, y, h;
 };
 
 // Splits a line: the name up to the first comma is passed over, then X and

@@ -7,22 +7,82 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quarvane {
 namespace {
 
+// The numbers of yaosup's cells the search reads for every point, read once
+// and kept with the table until a cell changes. A cell that cannot be read
+// is marked, and reading it through Cells reads the table again, which
+// says why as it always did.
+struct FootRows final : DesignTable::Derived {
+    struct Row {
+        double v[17] = {};
+        std::uint32_t unreadable = 0;   // bit c: column c
+    };
+    std::vector<Row> rows;   // 0 .. usedRows
+};
+
+const char kFootRowsKey = 0;
+
+class Cells {
+public:
+    explicit Cells(const DesignTable& yaosup) : yaosup_(yaosup), rows_(kept(yaosup)) {}
+
+    int usedRows() const { return yaosup_.usedRows(); }
+    // DesignTable::number, throwing as it does.
+    double number(int row, int column) const
+    {
+        if (row < 0 || row >= int(rows_.size()) || (rows_[std::size_t(row)].unreadable >> column & 1))
+            return yaosup_.number(row, column);
+        return rows_[std::size_t(row)].v[column];
+    }
+    // The number, 0 where the cell cannot be read (ZCX says so where the
+    // point needs that row).
+    double readable(int row, int column) const
+    {
+        if (row < 0 || row >= int(rows_.size()))
+            return 0.0;   // an empty row
+        const FootRows::Row& r = rows_[std::size_t(row)];
+        return (r.unreadable >> column & 1) ? 0.0 : r.v[column];
+    }
+
+private:
+    static const std::vector<FootRows::Row>& kept(const DesignTable& yaosup)
+    {
+        if (auto* rows = yaosup.derived(&kFootRowsKey))
+            return static_cast<FootRows&>(*rows).rows;
+        auto rows = std::make_unique<FootRows>();
+        rows->rows.resize(std::size_t(yaosup.usedRows()) + 1);
+        for (int r = 1; r <= yaosup.usedRows(); ++r)
+            for (int c = 1; c <= 16; ++c) {
+                try {
+                    rows->rows[std::size_t(r)].v[c] = yaosup.number(r, c);
+                } catch (const UserError&) {
+                    rows->rows[std::size_t(r)].unreadable |= 1u << c;
+                }
+            }
+        const std::vector<FootRows::Row>& read = rows->rows;
+        yaosup.keepDerived(&kFootRowsKey, std::move(rows));
+        return read;
+    }
+
+    const DesignTable& yaosup_;
+    const std::vector<FootRows::Row>& rows_;
+};
+
 // The starting station: the curve start of the row whose IP lies nearest the
 // point (row 1 unless a later row is strictly nearer; rows without an IP,
 // X = 0, are passed over).
-double startingStation(const DesignTable& yaosup, double Xm, double Ym)
+double startingStation(const Cells& yaosup, double Xm, double Ym)
 {
     int nearest = 1;
     double best = 0;
     for (int r = 1; r <= yaosup.usedRows(); ++r) {
-        if (yaosup(r, 15).isEmpty())
-            continue;
-        const double x = yaosup.number(r, 15);
+        const double x = yaosup.number(r, 15);   // an empty cell reads 0
         if (x == 0)
             continue;
         const double dx = x - Xm, dy = yaosup.number(r, 16) - Ym;
@@ -89,7 +149,7 @@ struct Evaluation {
 };
 
 // Signed curvature dK/dP at station P of the element ZCX used.
-double curvature(const ZcxResult& z, double P, const DesignTable& yaosup)
+double curvature(const ZcxResult& z, double P, const Cells& yaosup)
 {
     if (z.segment == Segment::TangentBefore || z.segment == Segment::TangentAfter)
         return 0.0;
@@ -134,7 +194,10 @@ struct Foot {
 
 class Search {
 public:
-    Search(double Xm, double Ym, DesignTable& yaosup) : Xm_(Xm), Ym_(Ym), yaosup_(yaosup) {}
+    Search(double Xm, double Ym, DesignTable& yaosup, const Cells& cells)
+        : Xm_(Xm), Ym_(Ym), yaosup_(yaosup), cells_(cells)
+    {
+    }
 
     Evaluation at(double P)
     {
@@ -142,7 +205,7 @@ public:
         const double station = z.station();
         const double dx = Xm_ - z.X, dy = Ym_ - z.Y;
         const double c = std::cos(z.K), s = std::sin(z.K);
-        return {station, dx * c + dy * s, dy * c - dx * s, curvature(z, station, yaosup_), z.row};
+        return {station, dx * c + dy * s, dy * c - dx * s, curvature(z, station, cells_), z.row};
     }
 
     // The foot reached from station P0: a local minimum of the distance.
@@ -208,22 +271,19 @@ public:
 private:
     double Xm_, Ym_;
     DesignTable& yaosup_;
+    const Cells& cells_;
 };
 
 // A cell's number for the search's own bounds, 0 where the cell cannot be
 // read (ZCX says so where the point needs that row).
-double readable(const DesignTable& yaosup, int row, int column)
+double readable(const Cells& yaosup, int row, int column)
 {
-    try {
-        return yaosup.number(row, column);
-    } catch (const UserError&) {
-        return 0.0;
-    }
+    return yaosup.readable(row, column);
 }
 
 // The rows of `yaosup` ZCX walks: up to the first later row whose curve
 // start reads 0.
-int elementRows(const DesignTable& yaosup)
+int elementRows(const Cells& yaosup)
 {
     int n = 1;
     while (n < kMaxRecords && n < yaosup.usedRows() && readable(yaosup, n + 1, 13) != 0)
@@ -232,7 +292,7 @@ int elementRows(const DesignTable& yaosup)
 }
 
 // The smallest radius of rows first..last, 0 when they have no curve.
-double smallestRadius(const DesignTable& yaosup, int first, int last)
+double smallestRadius(const Cells& yaosup, int first, int last)
 {
     double smallest = 0;
     for (int n = std::max(1, first); n <= std::min(last, kMaxRecords); ++n) {
@@ -251,7 +311,7 @@ double smallestRadius(const DesignTable& yaosup, int first, int last)
 // stretch of it may pass near a point by this one (a loop's way out past
 // its way in, the legs of a hairpin): the deflections of a run of rows
 // among n - 2 .. n + 2 add up to 120 degrees or more.
-bool turnsBack(const DesignTable& yaosup, int n)
+bool turnsBack(const Cells& yaosup, int n)
 {
     const int first = std::max(1, n - 2), last = std::min(n + 2, kMaxRecords);
     double deflection[5] = {};
@@ -283,7 +343,7 @@ double distanceToSegment(double x, double y, double ax, double ay, double bx, do
 // tangent after it lies on the line to the next IP. Rows without an IP,
 // the first and the last row (whose tangents run on without end) are
 // always searched.
-bool mayComeNearer(const DesignTable& yaosup, int n, int rows, double Xm, double Ym, double distance)
+bool mayComeNearer(const Cells& yaosup, int n, int rows, double Xm, double Ym, double distance)
 {
     const double E = readable(yaosup, n, 15), F = readable(yaosup, n, 16);
     if (n == 1 || n == rows || E == 0)
@@ -298,7 +358,7 @@ bool mayComeNearer(const DesignTable& yaosup, int n, int rows, double Xm, double
 
 // Stations to start from on row n: the curve's ends, the middle of each
 // spiral and a station every eighth of a turn along the arc.
-std::vector<double> startingStations(const DesignTable& yaosup, int n)
+std::vector<double> startingStations(const Cells& yaosup, int n)
 {
     const double Z = readable(yaosup, n, 13), Ls1 = readable(yaosup, n, 3), q = readable(yaosup, n, 11);
     const double Ls2 = readable(yaosup, n, 6);
@@ -356,19 +416,20 @@ FootOfPerpendicular footOfPerpendicular(double Xm, double Ym, DesignTable& yaosu
     // every element that may come nearer is searched from several stations
     // and the nearest foot is kept. A line that comes back from further
     // off is not looked for.
-    Search search(Xm, Ym, yaosup);
-    const double start = startingStation(yaosup, Xm, Ym);
+    const Cells cells(yaosup);
+    Search search(Xm, Ym, yaosup, cells);
+    const double start = startingStation(cells, Xm, Ym);
     Foot foot = search.descend(start);
     const bool found = foot.outcome == Foot::Found;
-    const double radius = found ? smallestRadius(yaosup, foot.row - 1, foot.row + 1) : 0.0;
-    if (!found || (radius > 0 && foot.distance() >= 0.5 * radius) || turnsBack(yaosup, foot.row)) {
+    const double radius = found ? smallestRadius(cells, foot.row - 1, foot.row + 1) : 0.0;
+    if (!found || (radius > 0 && foot.distance() >= 0.5 * radius) || turnsBack(cells, foot.row)) {
         const Foot first = foot;
-        const int rows = elementRows(yaosup);
+        const int rows = elementRows(cells);
         for (int n = 1; n <= rows; ++n) {
             try {
-                if (found && !mayComeNearer(yaosup, n, rows, Xm, Ym, foot.distance()))
+                if (found && !mayComeNearer(cells, n, rows, Xm, Ym, foot.distance()))
                     continue;
-                for (double from : startingStations(yaosup, n)) {
+                for (double from : startingStations(cells, n)) {
                     const Foot other = search.descend(from);
                     if (other.outcome == Foot::Found &&
                         (foot.outcome != Foot::Found || other.distance() < foot.distance() - 1e-9))

@@ -3,6 +3,7 @@
 #include "stakeout/report.h"
 #include "route/route_extent.h"
 #include "text/fields.h"
+#include "text/fixed_chars.h"
 #include "text/number_text.h"
 #include "text/station.h"
 #include "text/user_error.h"
@@ -14,19 +15,103 @@
 namespace quarvane {
 namespace {
 
-// The results row's columns 6..10 come from these cells, in this order.
-constexpr std::size_t kResultCells[] = {7, 13, 14, 16, 15};
+// A report line of ten fields of 14 display columns; no character takes
+// less than a column, so a field has at most 14 characters.
+struct ReportLine {
+    char16_t characters[10 * kFieldWidth];
+    qsizetype size = 0;
+
+    QStringView view() const { return QStringView(characters, size); }
+};
 
 // Appends a field of the report line, padded to 14 display columns so
 // that a Chinese note stays in its column.
-void appendMeasuredField(QString& line, const QString& text)
+void appendMeasuredField(ReportLine& line, QStringView text)
 {
-    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView trimmed = text.trimmed();
     const int width = displayWidth(trimmed);
     if (width > kFieldWidth)
         throw UserError(QStringLiteral("报表字段“%1”超过14个字符，无法记录。").arg(shownText(trimmed)));
-    line += trimmed;
-    line.resize(line.size() + (kFieldWidth - width), u' ');
+    char16_t* to = std::copy(trimmed.utf16(), trimmed.utf16() + trimmed.size(), line.characters + line.size);
+    to = std::fill_n(to, kFieldWidth - width, u' ');
+    line.size = to - line.characters;
+}
+
+// The text of a recorded cell, made without a QString where it can be: a
+// view of a text that outlives the recording, or characters formatted into
+// the cell's own buffer.
+class CellText {
+public:
+    CellText() = default;
+    CellText(const CellText&) = delete;
+    CellText& operator=(const CellText&) = delete;
+
+    QStringView view() const { return view_; }
+
+    void setText(QStringView text) { view_ = text; }
+    void setLatin1(const char* characters, int n)
+    {
+        std::copy(characters, characters + n, buffer_);
+        view_ = QStringView(buffer_, n);
+    }
+    // format000 of the number.
+    void setNumber(double value)
+    {
+        char out[kFixedCharsSize];
+        if (const int n = fixedChars(value, 3, 1, out); n >= 0)
+            setLatin1(out, n);
+        else
+            setOwned(format000(value));
+    }
+    // format000 of the text: a number is formatted, any other text kept.
+    void setFormat000(QStringView text)
+    {
+        if (inFormat000(text))
+            setText(text);
+        else if (const std::optional<double> value = fullNumber(text))
+            setNumber(*value);
+        else
+            setText(text);
+    }
+    // format000 of a result cell's text: its note, or the number the text
+    // reads as, formatted.
+    void setResult(const ResultValue& value)
+    {
+        if (value.note.isEmpty())
+            setNumber(value.shown);
+        else
+            setText(value.note);
+    }
+    // displayedNotation of the station a result cell shows.
+    void setStation(const DisplayedStation& shown)
+    {
+        const DisplayedStation station{plainNumberValue(shown.station), shown.repeated};
+        char out[kStationCharsSize + 1];
+        int n = stationChars(station.station, out);
+        if (n < 0) {
+            setOwned(displayedNotation(station));
+            return;
+        }
+        if (station.repeated)
+            out[n++] = char(kRepeatMark);
+        setLatin1(out, n);
+    }
+
+private:
+    void setOwned(QString text)
+    {
+        owned_ = std::move(text);
+        view_ = owned_;
+    }
+
+    char16_t buffer_[kStationCharsSize + 1];
+    QString owned_;
+    QStringView view_;
+};
+
+[[noreturn]] void refuseFullTable()
+{
+    throw UserError(QStringLiteral("结果表已满：最多记录%1个点。请先保存结果，再重新打开本界面。").arg(kResultRows));
 }
 
 } // namespace
@@ -63,7 +148,19 @@ void MeasuredPoint::compute(RouteTables& tables, InverseState& state)
 {
     if (!tableLoaded(tables.yaosup))
         throw UserError(QStringLiteral("没有载入平曲线参数：请先在“选择线路”中选中线路并按“确定”。"));
-    const StationOffset r = stationAndOffset(Text10[4], Text10[5], Text10[12], tables, state);
+    const double X = measuredCoordinate(Text10[4], "X");
+    const double Y = measuredCoordinate(Text10[5], "Y");
+    const StationOffsetValues values = stationAndOffsetValues(X, Y, lenientNumber(Text10[12]), tables, state);
+    show(Text10[4], Text10[5], Text10[12], values, tables);
+}
+
+void MeasuredPoint::show(const QString& X, const QString& Y, const QString& H, const StationOffsetValues& values,
+                         const RouteTables& tables)
+{
+    const StationOffset r = resultTexts(values);
+    Text10[4] = X;
+    Text10[5] = Y;
+    Text10[12] = H;
     Text10[6] = r.station;
     Text10[7] = r.offset;
     Text10[13] = r.designElevation;
@@ -71,6 +168,7 @@ void MeasuredPoint::compute(RouteTables& tables, InverseState& state)
     Text10[16] = r.subgradeWidth;
     Text10[15] = r.deviation;
     notice = outsideRouteNote(tables, r.P);
+    values_ = values;
 }
 
 void MeasuredPoint::zhuangcomp(Workspace& w, InverseState& state)
@@ -95,34 +193,41 @@ int firstFreeRow(const ResultsTable& jieguo)
 void MeasuredPoint::record(Workspace& w, int n) const
 {
     if (n > kResultRows)
-        throw UserError(QStringLiteral("结果表已满：最多记录%1个点。请先保存结果，再重新打开本界面。").arg(kResultRows));
-    // The station cell holds the displayed station (with its prime) when
-    // the route has equations, the continuous one otherwise.
-    std::optional<DisplayedStation> station;
-    if (!w.tables.dl.empty())
-        station = readDisplayedStation(Text10[6]);
-    else if (const std::optional<double> value = fullNumber(Text10[6]))
-        station = DisplayedStation{*value, false};
-    if (!station)
+        refuseFullTable();
+    if (!values_)
         throw UserError(QStringLiteral("没有计算桩号：请先按“计 算”。"));
-    std::array<QString, 11> row;
-    row[1] = QString::number(n);
-    row[2] = format000(Text10[4]);
-    row[3] = format000(Text10[5]);
-    row[4] = format000(Text10[12]);
-    row[5] = displayedNotation(*station);
+    recordMeasured(w, n, Text10[4], Text10[5], Text10[12], *values_);
+}
+
+void recordMeasured(Workspace& w, int n, QStringView X, QStringView Y, QStringView H,
+                    const StationOffsetValues& values)
+{
+    if (n > kResultRows)
+        refuseFullTable();
+    // The row as the cells show it read back: each measured text in the
+    // "0.000" format when it is a number, the station in notation (with
+    // its prime when the route has equations), each result in the "0.000"
+    // format of the number its cell shows, or the cell's note.
+    std::array<CellText, 11> row;
+    char digits[16];
+    row[1].setLatin1(digits, int(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+    row[2].setFormat000(X);
+    row[3].setFormat000(Y);
+    row[4].setFormat000(H);
+    row[5].setStation(values.station);
+    const ResultValue* results[] = {&values.offset, &values.designElevation, &values.fillCut,
+                                    &values.subgradeWidth, &values.deviation};
     for (int k = 0; k < 5; ++k)
-        row[std::size_t(6 + k)] = format000(Text10[kResultCells[k]]);
-    QString line;
-    line.reserve(10 * kFieldWidth); // exact for the usual fields: 60000 lines leave no slack
+        row[std::size_t(6 + k)].setResult(*results[k]);
+    ReportLine line;
     for (int c = 1; c <= 10; ++c)
-        appendMeasuredField(line, row[std::size_t(c)]);
+        appendMeasuredField(line, row[std::size_t(c)].view());
 
     for (int c = 1; c <= 10; ++c)
-        w.jieguo(n, c) = row[std::size_t(c)];
+        w.jieguo.put(n, c, row[std::size_t(c)].view());
     putLine(w.list.List1, 0, measuredReportHeader());
-    if (n >= w.list.List1.size() || w.list.List1[n].isEmpty())
-        putLine(w.list.List1, n, line);
+    if (n >= w.list.List1.size() || w.list.List1.lineEmpty(n))
+        putLine(w.list.List1, n, line.view());
     w.list.selected = -1;
     fitReport(w.list);
 }
@@ -144,7 +249,7 @@ void MeasuredPoint::zhuangok(Workspace& w, InverseState& state)
     *this = next;
     for (std::size_t cell : {4u, 5u, 6u, 7u, 12u, 13u, 14u, 15u, 16u})
         Text10[cell].clear();
-    computed_.reset();
+    forgetComputation();
 }
 
 void measuredTextLines(const ResultsTable& jieguo, const std::function<void(const QString&)>& line)

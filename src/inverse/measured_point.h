@@ -49,18 +49,38 @@ public:
 
     // Forgets what 计 算 computed, so the next 确 定 computes again: the
     // tables it was computed from were replaced.
-    void forgetComputation() { computed_.reset(); }
+    void forgetComputation()
+    {
+        computed_.reset();
+        values_.reset();
+    }
 
-    // The computation alone, into the result cells, for the file run.
+    // The computation alone, into the result cells.
     void compute(RouteTables& tables, InverseState& state);
-    // The recording alone into row n (the first free row; the file run
-    // counts its rows itself), without emptying the cells.
+    // The recording alone into row n, without emptying the cells: what the
+    // last compute() computed, under the measured cells it read.
     void record(Workspace& w, int n) const;
+
+    // Shows a point computed elsewhere (the file run): the measured texts
+    // and the results, as compute() would have left them.
+    void show(const QString& X, const QString& Y, const QString& H, const StationOffsetValues& values,
+              const RouteTables& tables);
 
 private:
     // The cells as the last 计 算 left them.
     std::optional<MeasuredGrid> computed_;
+    // The numbers behind the result cells, as the last compute() left them.
+    std::optional<StationOffsetValues> values_;
 };
+
+// Records a measured point as row n of `jieguo` (columns 1..10) and line n
+// of the report (its header into line 0), from the measured texts as typed
+// and what was computed from them: each number is formatted once, into the
+// row's cell and the line's field alike. Throws UserError, recording
+// nothing, when n is past the last row or a field is too wide for the
+// report.
+void recordMeasured(Workspace& w, int n, QStringView X, QStringView Y, QStringView H,
+                    const StationOffsetValues& values);
 
 // The first row of `jieguo` whose first column is empty (60001 when full).
 int firstFreeRow(const ResultsTable& jieguo);

@@ -9,15 +9,6 @@
 namespace quarvane {
 namespace {
 
-double measured(const QString& text, const char* axis)
-{
-    if (const auto value = fullNumber(text))
-        return *value;
-    if (QStringView(text).trimmed().isEmpty())
-        return 0.0;
-    throw UserError(QStringLiteral("测点%1坐标“%2”不是数字。").arg(QLatin1String(axis), text.trimmed()));
-}
-
 // Subgrade width at station P between its start s (width bs) and end e
 // (width be): linear, or along the high-order curve 4k^3 - 3k^4 that
 // starts at the narrower end.
@@ -55,7 +46,34 @@ double slopeRun(const std::array<double, 15>& v, int n, double H)
     return run;
 }
 
+// Every output is written as text in the end, and no text is made of a
+// value that is not finite: the computation stops where it would be.
+double finite(double value)
+{
+    return std::isfinite(value) ? value : plainNumberValue(value);   // plainNumberValue throws for it
+}
+
+// An output's number and what its text reads as back.
+ResultValue resultValue(double value)
+{
+    return {value, plainNumberValue(value), {}};
+}
+
 } // namespace
+
+double measuredCoordinate(const QString& text, const char* axis)
+{
+    if (const auto value = fullNumber(text))
+        return *value;
+    if (QStringView(text).trimmed().isEmpty())
+        return 0.0;
+    throw UserError(QStringLiteral("测点%1坐标“%2”不是数字。").arg(QLatin1String(axis), text.trimmed()));
+}
+
+QString ResultValue::text() const
+{
+    return note.isEmpty() ? plainNumber(number) : note;
+}
 
 QString noSectionNote() { return QStringLiteral("无路基段"); }
 QString noCrossSlopeNote() { return QStringLiteral("无超高数据"); }
@@ -63,9 +81,31 @@ QString noCrossSlopeNote() { return QStringLiteral("无超高数据"); }
 StationOffset stationAndOffset(const QString& XmText, const QString& YmText, const QString& HmText,
                                RouteTables& tables, InverseState& state)
 {
-    const double Xm = measured(XmText, "X");
-    const double Ym = measured(YmText, "Y");
+    const double Xm = measuredCoordinate(XmText, "X");
+    const double Ym = measuredCoordinate(YmText, "Y");
+    return resultTexts(stationAndOffsetValues(Xm, Ym, lenientNumber(HmText), tables, state));
+}
+
+StationOffset resultTexts(const StationOffsetValues& v)
+{
     StationOffset out;
+    out.station = displayedCellText(v.station);
+    out.offset = v.offset.text();
+    out.designElevation = v.designElevation.text();
+    out.fillCut = v.fillCut.text();
+    out.subgradeWidth = v.subgradeWidth.text();
+    out.deviation = v.deviation.text();
+    out.P = v.P;
+    out.W = v.W;
+    out.passes = v.passes;
+    out.inSection = v.inSection;
+    return out;
+}
+
+StationOffsetValues stationAndOffsetValues(double Xm, double Ym, double Hm, RouteTables& tables,
+                                           InverseState& state)
+{
+    StationOffsetValues out;
 
     // Foot of the perpendicular.
     const FootOfPerpendicular foot = footOfPerpendicular(Xm, Ym, tables.yaosup);
@@ -78,13 +118,13 @@ StationOffset stationAndOffset(const QString& XmText, const QString& YmText, con
     // The station of the foot as the documents print it: through the
     // route's equations, with the prime on a long chain's second occurrence.
     if (tables.dl.empty()) {
-        out.station = plainNumber(station);
+        out.station = {finite(station), false};
     } else {
         DisplayedStation shown = tables.dl.displayed(P);
-        shown.station = round3(shown.station);
-        out.station = displayedCellText(shown);
+        shown.station = finite(round3(shown.station));
+        out.station = shown;
     }
-    out.offset = plainNumber(offset);
+    out.offset = resultValue(offset);
     const int side = offset < 0 ? -1 : (offset > 0 ? 1 : 0);
 
     // Section lookup on the station as shown.
@@ -100,7 +140,7 @@ StationOffset stationAndOffset(const QString& XmText, const QString& YmText, con
     }
     out.inSection = m != 0;
     if (!out.inSection && side != 0) {
-        out.designElevation = out.fillCut = out.subgradeWidth = out.deviation = noSectionNote();
+        out.designElevation.note = out.fillCut.note = out.subgradeWidth.note = out.deviation.note = noSectionNote();
         return out;
     }
     // The section's values, read through the table's kept numbers (the
@@ -133,23 +173,20 @@ StationOffset stationAndOffset(const QString& XmText, const QString& YmText, con
     if (side != 0) {
         const std::optional<double>& sideZ = side < 0 ? e.Zz : e.Zy;
         if (!sideZ) {
-            out.designElevation = out.fillCut = out.deviation = noCrossSlopeNote();
+            out.designElevation.note = out.fillCut.note = out.deviation.note = noCrossSlopeNote();
             const double B = side < 0 ? Dzs + col(10) : Dys + col(12);
-            out.subgradeWidth = plainNumber(side * round3(B));
+            out.subgradeWidth = resultValue(side * round3(B));
             return out;
         }
         design = round3(*sideZ) + (inside ? 0.0 : shoulder * shoulderSlope / 100);
     }
-    out.designElevation = plainNumber(design);
-    const double fillCut = round3(plainNumberValue(design) - lenientNumber(HmText));
-    out.fillCut = plainNumber(fillCut);
+    out.designElevation = resultValue(design);
+    out.fillCut = resultValue(round3(out.designElevation.shown - Hm));
 
-    if (side == 0) {
-        out.subgradeWidth = out.deviation = QStringLiteral("0");
-        return out;
-    }
+    if (side == 0)
+        return out;   // subgrade width and deviation 0
     const double B = side < 0 ? Dzs + col(10) : Dys + col(12);
-    out.subgradeWidth = plainNumber(side * round3(B));
+    out.subgradeWidth = resultValue(side * round3(B));
     const int first = side < 0 ? 18 : 33;
     std::array<double, 15> slope{};
     for (int k = 0; k < 15; ++k)
@@ -157,10 +194,10 @@ StationOffset stationAndOffset(const QString& XmText, const QString& YmText, con
     const double stages = col(side < 0 ? 14 : 15);
     double d = 0;
     if (stages == 1 || stages == 2 || stages == 3 || stages == 4 || stages == 5) {
-        const double H = slope[1] + std::fabs(plainNumberValue(fillCut));
+        const double H = slope[1] + std::fabs(out.fillCut.shown);
         d = B + slope[0] + slopeRun(slope, int(stages), H);
     }
-    out.deviation = plainNumber(round3(std::fabs(plainNumberValue(offset)) - d));
+    out.deviation = resultValue(round3(std::fabs(out.offset.shown) - d));
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "inverse/foot_search.h"
 #include "route/route_tables.h"
+#include "route/station_equations.h"
 
 #include <QString>
 #include <array>
@@ -39,6 +40,27 @@ struct StationOffset {
     bool inSection = true;
 };
 
+// A computed output as a number, before it is written: the value rounded
+// as its cell shows it, or the note the cell holds instead of a number.
+struct ResultValue {
+    double number = 0;
+    double shown = 0;   // what its text reads as back (plainNumberValue)
+    QString note;       // empty for a number
+
+    // The cell's text: plainNumber of the number, or the note.
+    QString text() const;
+};
+
+// The six outputs as numbers: what StationOffset writes as text.
+struct StationOffsetValues {
+    DisplayedStation station;   // rounded to the millimetre
+    ResultValue offset, designElevation, fillCut, subgradeWidth, deviation;
+
+    double P = 0, W = 0;
+    int passes = 0;
+    bool inSection = true;
+};
+
 // The notes the outputs hold when a number cannot be given.
 QString noSectionNote();
 QString noCrossSlopeNote();
@@ -51,5 +73,19 @@ QString noCrossSlopeNote();
 // without a foot (footOfPerpendicular).
 StationOffset stationAndOffset(const QString& Xm, const QString& Ym, const QString& Hm, RouteTables& tables,
                                InverseState& state);
+
+// The same computation from the numbers the texts read as: X and Y as
+// above, Hm the elevation's leading number. The texts are what
+// stationAndOffset writes from these values (resultTexts). Throws as above,
+// and where an output is not a finite number.
+StationOffsetValues stationAndOffsetValues(double Xm, double Ym, double Hm, RouteTables& tables,
+                                           InverseState& state);
+
+// The texts of the outputs.
+StationOffset resultTexts(const StationOffsetValues& values);
+
+// The measured X or Y typed as `text` (an empty text is 0); `axis` is "X"
+// or "Y". Throws UserError for a text that is not a number.
+double measuredCoordinate(const QString& text, const char* axis);
 
 } // namespace quarvane

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cassert>
 #include <memory>
 #include <vector>
@@ -75,13 +76,26 @@ public:
     void fillEmptyCells(int row, const QString& text);
 
     // What the reader `key` derived from the cells as they are, or nothing.
-    // One reader keeps its data at a time; `key` is any address of its own.
-    Derived* derived(const void* key) const { return derived_.key == key ? derived_.data.get() : nullptr; }
+    // A few readers keep their data at a time (ZCX and the foot search that
+    // calls it); `key` is any address of the reader's own.
+    Derived* derived(const void* key) const
+    {
+        for (const DerivedSlot::Entry& e : derived_.entries)
+            if (e.key == key)
+                return e.data.get();
+        return nullptr;
+    }
     // Keeps `data` until a cell may change.
     void keepDerived(const void* key, std::unique_ptr<Derived> data) const
     {
-        derived_.data = std::move(data);
-        derived_.key = key;
+        DerivedSlot::Entry* slot = &derived_.entries[0];
+        for (DerivedSlot::Entry& e : derived_.entries)
+            if (e.key == key || e.key == nullptr) {
+                slot = &e;
+                break;
+            }
+        slot->data = std::move(data);
+        slot->key = key;
     }
 
     // The value of a cell of the horizontal, vertical or superelevation
@@ -153,14 +167,23 @@ private:
 
     // A copy of a table derives anew; a moved table keeps what it derived.
     struct DerivedSlot {
-        std::unique_ptr<Derived> data;
-        const void* key = nullptr;
+        struct Entry {
+            std::unique_ptr<Derived> data;
+            const void* key = nullptr;
+        };
+        std::array<Entry, 3> entries;
         DerivedSlot() = default;
         DerivedSlot(const DerivedSlot&) {}
         DerivedSlot(DerivedSlot&&) noexcept = default;
         DerivedSlot& operator=(const DerivedSlot&) { drop(); return *this; }
         DerivedSlot& operator=(DerivedSlot&&) noexcept = default;
-        void drop() { data.reset(); key = nullptr; }
+        void drop()
+        {
+            for (Entry& e : entries) {
+                e.data.reset();
+                e.key = nullptr;
+            }
+        }
     };
     mutable DerivedSlot derived_;
     std::shared_ptr<const StationEquations> equations_;

@@ -33,7 +33,7 @@ struct LineList::Chunk {
         return out;
     }
 
-    bool equals(const Line& l, const QString& s) const
+    bool equals(const Line& l, QStringView s) const
     {
         if (qsizetype(l.size) != s.size())
             return false;
@@ -43,13 +43,13 @@ struct LineList::Chunk {
         return QLatin1StringView(at, qsizetype(l.size)) == s;
     }
 
-    Line store(const QString& s)
+    Line store(QStringView s)
     {
         Line l;
-        const char16_t* from = QStringView(s).utf16();
+        const char16_t* from = s.utf16();
         const std::size_t n = std::size_t(s.size());
         l.size = std::uint32_t(n);
-        l.wide = !QtPrivate::isLatin1(QStringView(s));
+        l.wide = !QtPrivate::isLatin1(s);
         l.offset = std::uint32_t(bytes.size());
         if (bytes.capacity() == 0)   // a chunk of lines like this one, in one allocation
             bytes.reserve(std::min<std::size_t>(std::size_t(kChunkLines) * (byteSize(l) + 1), 1 << 18));
@@ -63,7 +63,7 @@ struct LineList::Chunk {
         return l;
     }
 
-    void replace(std::size_t k, const QString& s)
+    void replace(std::size_t k, QStringView s)
     {
         if (equals(lines[k], s))   // the header written again with every point
             return;
@@ -120,7 +120,7 @@ LineList::Chunk& LineList::writable(qsizetype chunk)
     return *c;
 }
 
-void LineList::append(const QString& line)
+void LineList::append(QStringView line)
 {
     if (size_ % kChunkLines == 0) {
         chunks_.push_back(std::make_shared<Chunk>());
@@ -137,7 +137,7 @@ void LineList::append(const QStringList& lines)
         append(line);
 }
 
-void LineList::replace(qsizetype i, const QString& line)
+void LineList::replace(qsizetype i, QStringView line)
 {
     assert(i >= 0 && i < size_);
     writable(i / kChunkLines).replace(std::size_t(i % kChunkLines), line);

@@ -41,10 +41,12 @@ public:
     // Whether line i is empty, without reading it.
     bool lineEmpty(qsizetype i) const;
 
-    void append(const QString& line);
+    void append(QStringView line);
+    void append(const QString& line) { append(QStringView(line)); }
     void append(const QStringList& lines);
     // Replaces line i (0 <= i < size()).
-    void replace(qsizetype i, const QString& line);
+    void replace(qsizetype i, QStringView line);
+    void replace(qsizetype i, const QString& line) { replace(i, QStringView(line)); }
     void removeLast();
     void clear();
     // Kept for the callers of a list's reserve: chunks are made as lines come.

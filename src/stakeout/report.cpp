@@ -31,10 +31,10 @@ int firstFreeLine(const LineList& List1)
     return i;
 }
 
-void putLine(LineList& List1, int i, const QString& line)
+void putLine(LineList& List1, int i, QStringView line)
 {
     while (List1.size() < i)
-        List1.append(QString());
+        List1.append(QStringView());
     if (i == List1.size())
         List1.append(line);
     else

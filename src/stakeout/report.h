@@ -29,6 +29,6 @@ QString offsetField(QChar side, const QString& offsetText);
 int firstFreeLine(const LineList& List1);
 
 // Writes a line at index i: replaces it, or appends at the line count.
-void putLine(LineList& List1, int i, const QString& line);
+void putLine(LineList& List1, int i, QStringView line);
 
 } // namespace quarvane

@@ -77,6 +77,12 @@ void ResultsTable::put(int row, int column, QStringView text)
         if (text.isEmpty())
             return;
         slot = std::make_unique<Block>();
+        // Rows are mostly written in order and alike: the block before this
+        // one tells how many characters this one will take, so they are
+        // held in one allocation rather than grown into.
+        const int b = row / kBlockRows;
+        if (b > 0 && blocks_[std::size_t(b - 1)])
+            slot->text.reserve(blocks_[std::size_t(b - 1)]->text.size());
     }
     Block& block = *slot;
     Block::Span& s = block.span(row, column);

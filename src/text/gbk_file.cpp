@@ -160,7 +160,30 @@ QStringList splitLines(const QString& text)
 
 QStringList decodeGbkLines(const QByteArray& bytes, const QString& shownName)
 {
-    return splitLines(decodeGbkText(bytes, shownName));
+    // ASCII text without a NUL (a points file of numbers and Latin names)
+    // is the same characters in GBK: its lines are taken from the bytes,
+    // without the whole text as characters in between.
+    const bool ascii = bytes.size() <= kMaxReadBytes
+        && std::all_of(bytes.begin(), bytes.end(), [](char b) { return b != 0 && static_cast<unsigned char>(b) < 0x80; });
+    if (!ascii)
+        return splitLines(decodeGbkText(bytes, shownName));
+    // Line ends as splitLines takes them.
+    QStringList lines;
+    const char* all = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = all[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        lines.append(QString::fromLatin1(all + start, i - start));
+        if (c == '\r' && i + 1 < n && all[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(QString::fromLatin1(all + start, n - start));
+    return lines;
 }
 
 QStringList decodeMarkedOrGbkLines(const QByteArray& bytes, const QString& shownName)

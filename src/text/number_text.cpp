@@ -211,9 +211,20 @@ double plainNumberValue(double value)
 {
     // The text of such a value is the decimal k/1000, which reads as the
     // double nearest it: value (see plainNumber).
+    if (value == 0)
+        return 0.0;   // "0"
     if (std::isfinite(value) && std::fabs(value) >= 1e-3 && std::fabs(value) < 1e11
         && double(std::llround(value * 1000)) / 1000 == value)
         return value;
+    if (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e14) {
+        // The 15 significant digits plainNumber writes in this range, read
+        // back as lenientNumber reads them: the double nearest the decimal.
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+        double read = 0;
+        std::from_chars(buffer, end, read);
+        return read;
+    }
     return lenientNumber(plainNumber(value));
 }
 
@@ -349,7 +360,11 @@ int fixedChars(double value, int decimals, int integerDigits, char* out)
         static constexpr double scales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
         const double t = value * scales[decimals];
         if (std::fabs(t) < 1e15 && std::fabs(t - std::floor(t) - 0.5) > 1e-14 * std::max(1.0, std::fabs(t))) {
-            const long long k = std::llround(t);
+            // Away from a half any rounding to the nearest integer agrees
+            // with llround: |t| + 0.5 is exact below 2^50, its whole part
+            // the nearest integer.
+            const long long a = static_cast<long long>(std::fabs(t) + 0.5);
+            const long long k = t < 0 ? -a : a;
             char digits[32];
             char* end = std::to_chars(digits, digits + sizeof digits, k < 0 ? -k : k).ptr;
             const int count = int(end - digits);

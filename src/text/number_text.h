@@ -68,6 +68,10 @@ inline QString format000(double value) { return fixedText(value, 3); }
 // unchanged.
 QString format000(const QString& text);
 
+// True when the text is already what format000 makes of its number, so
+// format000 gives the text itself.
+bool inFormat000(QStringView text);
+
 // A computed coordinate, elevation or distance as displayed: rounded to 3
 // decimals with halves to even, then formatted "0.000".
 inline QString displayNumber(double value) { return format000(round3(value)); }

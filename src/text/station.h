@@ -11,4 +11,10 @@ namespace quarvane {
 // so 999.9996 is written K00+1000.000. 1234.5 is K01+234.500.
 QString stationNotation(double station);
 
+// The characters of stationNotation(station) into `out` (at least
+// kStationCharsSize), their count; -1 for a station so far out that only
+// stationNotation writes it (what was written then is no notation).
+inline constexpr int kStationCharsSize = 100;
+int stationChars(double station, char* out);
+
 } // namespace quarvane

@@ -1,6 +1,8 @@
 // The measured-point screen and the file of measured points, cell by cell.
 #include "inverse/coordinate_file.h"
+#include "geometry/zcx.h"
 #include "inverse/measured_point.h"
+#include "route/route_tables.h"
 #include "text/user_error.h"
 
 #include "support/app_dir.h"
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace quarvane {
@@ -243,6 +246,59 @@ TEST(CoordinateFile, RecordsEveryGoodPointAndReportsTheRest)
     m.zhuangcomp(f.w, f.state);
     m.zhuangok(f.w, f.state);
     EXPECT_EQ(f.jieguo(5, 1), "5");
+}
+
+// The file run records each point as typing it into the grid and pressing
+// 计 算 and 确 定 does: the same row, the same report line, the same grid
+// at the end. On the chained demo route (a long chain repeats 2850..2900,
+// whose second occurrence carries the prime), with numbers written every
+// way a file writes them and an elevation whose leading form feed the
+// computation does not pass over (it reads 0; the row shows the number).
+TEST(CoordinateFile, RecordsEachPointAsTheGridWould)
+{
+    StandaloneWorkspace file, typed;
+    file.tables = loadRouteTables(QStringLiteral(QUARVANE_DATA_DIR), QStringLiteral("演示线路断链"));
+    typed.tables = file.tables;
+    QStringList lines;
+    const struct { double station, offset; const char* H; } points[] = {
+        {120.4, -12.5, "244.5"}, {2875.25, 6, " 1e2 "}, {2925.0005, -3.25, "\f240.25"}, {2960, 0, nullptr},
+        {5400, 31, "+238.1"}, {6900, -4, "240"}, {3300, 2500, "241.5"}, {-40, 7.5, "-0.0004"},
+    };
+    for (const auto& p : points) {
+        const ZcxResult z = ZCX(p.station, 0, 0, file.tables.yaosup);
+        const double x = z.X - p.offset * std::sin(z.K), y = z.Y + p.offset * std::cos(z.K);
+        QString line = QStringLiteral("P%1,%2,%3").arg(lines.size()).arg(x, 0, 'f', 4).arg(y, 0, 'g', 12);
+        if (p.H)
+            line += u',' + QString::fromUtf8(p.H);
+        lines.append(line);
+    }
+    Workspace fw = file.workspace(), tw = typed.workspace();
+    MeasuredPoint fromFile, byHand;
+    InverseState fileState, handState;
+    const CoordinateRun run = runCoordinateLines(lines, fromFile, fw, fileState);
+    ASSERT_EQ(run.read, int(lines.size()));
+    for (const QString& line : lines) {
+        const PointLine p = splitPointLine(line);
+        byHand.Text10[4] = p.X;
+        byHand.Text10[5] = p.Y;
+        byHand.Text10[12] = p.H;
+        byHand.zhuangcomp(tw, handState);
+        const MeasuredGrid shown = byHand.Text10;
+        const QString notice = byHand.notice;
+        byHand.zhuangok(tw, handState);
+        byHand.Text10 = shown;   // 确 定 empties the cells; the file run leaves the last point shown
+        byHand.notice = notice;
+    }
+    for (int n = 1; n <= int(lines.size()); ++n)
+        for (int c = 1; c <= 10; ++c)
+            EXPECT_EQ(file.jieguo(n, c).toStdString(), typed.jieguo(n, c).toStdString()) << "row " << n << " column " << c;
+    EXPECT_EQ(file.jieguo(3, 4), "240.250");
+    EXPECT_TRUE(file.jieguo(3, 5).view().endsWith(u'\'')) << file.jieguo(3, 5).toStdString();
+    EXPECT_EQ(file.List1, typed.List1);
+    EXPECT_EQ(fromFile.Text10, byHand.Text10);
+    EXPECT_EQ(fromFile.notice, byHand.notice);
+    EXPECT_FALSE(fromFile.notice.isEmpty());   // the last point lies before the route's start
+    EXPECT_EQ(run.outside, (std::vector<int>{6, 8}));   // past the end, before the start
 }
 
 // A measured point whose foot lies outside the route (here 0..5000, the
