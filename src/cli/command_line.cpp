@@ -13,12 +13,12 @@
 #include "stakeout/single_point.h"
 #include "structure/structure_screen.h"
 #include "text/fields.h"
+#include "text/gbk_file.h"
 #include "text/number_text.h"
 #include "text/user_error.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringEncoder>
 
 namespace quarvane {
 namespace {
@@ -54,24 +54,6 @@ Session& freshSession()
     return *session;
 }
 
-// Appends the line in UTF-8: an ASCII line (the usual results line) byte
-// for byte, without an encoded copy of its own.
-void appendUtf8(QByteArray& out, const QString& line, QStringEncoder& utf8)
-{
-    const char16_t* from = QStringView(line).utf16();
-    const qsizetype at = out.size();
-    out.resize(at + line.size());
-    char* to = out.data() + at;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (from[i] >= 0x80) {   // not ASCII after all: the encoder writes it
-            out.truncate(at);
-            out += utf8.encode(line);
-            return;
-        }
-        to[i] = char(from[i]);
-    }
-}
-
 // The lines as the saved text has them: each ended by CR LF, in UTF-8.
 QByteArray textLines(const QStringList& lines)
 {
@@ -81,9 +63,8 @@ QByteArray textLines(const QStringList& lines)
     for (const QString& line : lines)
         size += line.size() + 2;
     out.reserve(size);
-    QStringEncoder utf8(QStringEncoder::Utf8);
     for (const QString& line : lines) {
-        appendUtf8(out, line, utf8);
+        appendUtf8(out, line);
         out += "\r\n";
     }
     return out;
@@ -401,9 +382,8 @@ CliResult runCommandLine(const CliRequest& request, const QString& executableDir
                 return result;
             }
             if (request.output.isEmpty()) {
-                QStringEncoder utf8(QStringEncoder::Utf8);
                 measuredTextLines(s.jieguo, [&](const QString& line) {
-                    appendUtf8(result.out, line, utf8);
+                    appendUtf8(result.out, line);
                     result.out += "\r\n";
                 });
             } else if (!saveAsCassPoints(s.jieguo, RecordedLayout::Measured, saveChoice(request))) {

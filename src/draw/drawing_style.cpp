@@ -104,4 +104,17 @@ double niceLength(double pixels, double scale)
     return power;
 }
 
+void paintBandSquares(QPainter& painter, const BandSquares& bands)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    for (int b = 0; b < kDeviationBands; ++b) {
+        if (bands[std::size_t(b)].empty())
+            continue;
+        painter.setBrush(bandColour(DeviationBand(b)));
+        painter.drawRects(bands[std::size_t(b)].data(), int(bands[std::size_t(b)].size()));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
 } // namespace quarvane

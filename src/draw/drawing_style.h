@@ -13,6 +13,9 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
+#include <vector>
+
 namespace quarvane {
 
 struct DrawStyle {
@@ -23,6 +26,13 @@ struct DrawStyle {
 
 QColor elementColour(PlanElement element);
 QColor bandColour(DeviationBand band);
+
+// Measured points' squares, one list a deviation band, each list filled in
+// its band's colour. Squares square to the pixel grid need no
+// antialiasing, which would cost more than the rest of a drawing with tens
+// of thousands of points; it is on again afterwards.
+using BandSquares = std::array<std::vector<QRectF>, kDeviationBands>;
+void paintBandSquares(QPainter& painter, const BandSquares& bands);
 // The drawings' font: 宋体 or another installed CJK face, `pixels` tall.
 QFont drawingFont(double pixels);
 

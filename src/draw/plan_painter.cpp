@@ -58,7 +58,7 @@ void paintPoints(QPainter& painter, const PlanDrawing& drawing, const PlanFrame&
     const double u = style.unit;
     const double half = kPointHalfSide * u;
     const QRectF inside = area.adjusted(-half, -half, half, half);
-    std::array<std::vector<QRectF>, kDeviationBands> bands;
+    BandSquares bands;
     std::vector<QPointF> centres, sides, structure;
     for (const ResultPoint& p : drawing.results.points) {
         const QPointF d = frame.toDevice(p.X, p.Y);
@@ -71,17 +71,7 @@ void paintPoints(QPainter& painter, const PlanDrawing& drawing, const PlanFrame&
         case ResultKind::StructurePoint: structure.push_back(d); break;
         }
     }
-    // Squares square to the pixel grid need no antialiasing, which would
-    // cost more than the rest of the plan with tens of thousands of points.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    for (int b = 0; b < kDeviationBands; ++b) {
-        if (bands[std::size_t(b)].empty())
-            continue;
-        painter.setBrush(bandColour(DeviationBand(b)));
-        painter.drawRects(bands[std::size_t(b)].data(), int(bands[std::size_t(b)].size()));
-    }
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    paintBandSquares(painter, bands);
     const double r = 3.5 * u;
     painter.setPen(QPen(Qt::black, 1.2 * u));
     painter.setBrush(Qt::black);

@@ -173,7 +173,7 @@ void paintProfile(QPainter& painter, const ProfileDrawing& drawing, const Profil
 
     // Results: centre stakes on the line, measured points coloured by their
     // height against the design.
-    std::array<std::vector<QRectF>, kDeviationBands> bands;
+    BandSquares bands;
     std::vector<QPointF> stakes;
     const double half = kPointHalfSide * u;
     const QRectF inside = area.adjusted(-half, -half, half, half);
@@ -190,15 +190,7 @@ void paintProfile(QPainter& painter, const ProfileDrawing& drawing, const Profil
                 bands[std::size_t(heightBand(p))].emplace_back(d.x() - half, d.y() - half, 2 * half, 2 * half);
         }
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    for (int b = 0; b < kDeviationBands; ++b) {
-        if (bands[std::size_t(b)].empty())
-            continue;
-        painter.setBrush(bandColour(DeviationBand(b)));
-        painter.drawRects(bands[std::size_t(b)].data(), int(bands[std::size_t(b)].size()));
-    }
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    paintBandSquares(painter, bands);
     painter.setPen(QPen(Qt::black, u));
     painter.setBrush(Qt::black);
     for (const QPointF& s : stakes)

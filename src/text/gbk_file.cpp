@@ -249,4 +249,20 @@ void copyFileWhole(const QString& source, const QString& target)
     writeFileWhole(target, readFileWhole(source));
 }
 
+void appendUtf8(QByteArray& out, QStringView line)
+{
+    const char16_t* from = line.utf16();
+    const qsizetype at = out.size();
+    out.resize(at + line.size());
+    char* to = out.data() + at;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (from[i] >= 0x80) {   // not ASCII after all: encode the line
+            out.truncate(at);
+            out += line.toUtf8();
+            return;
+        }
+        to[i] = char(from[i]);
+    }
+}
+
 } // namespace quarvane

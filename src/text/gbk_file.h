@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace quarvane {
 
@@ -68,5 +69,9 @@ void copyFileWhole(const QString& source, const QString& target);
 // The file name shown in messages: the path relative to the application
 // directory when it lies under it, else the native path.
 QString shownPath(const QString& path);
+
+// Appends `line` to `out` in UTF-8 (standard output's encoding): an ASCII
+// line, the usual results line, byte for byte without an encoded copy.
+void appendUtf8(QByteArray& out, QStringView line);
 
 } // namespace quarvane
