@@ -4,36 +4,15 @@
 #include "text/number_text.h"
 #include "text/user_error.h"
 
-#include <charconv>
 
 namespace quarvane {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The number of a cell. The screens write plain decimals ("-12.345"),
-// read here straight from their characters; any other text goes the way
-// every number is read (fullNumber), so both give the same value.
+// The number of a cell, as every number is read.
 std::optional<double> cellNumber(const QString& text)
 {
-    constexpr qsizetype kLongest = 32;
-    if (!text.isEmpty() && text.size() <= kLongest) {
-        char ascii[kLongest];
-        const QChar* in = text.constData();
-        const qsizetype n = text.size();
-        bool plain = true;
-        for (qsizetype i = 0; i < n && plain; ++i) {
-            const char16_t ch = in[i].unicode();
-            plain = (ch >= u'0' && ch <= u'9') || ch == u'.' || (ch == u'-' && i == 0);
-            ascii[i] = char(ch);
-        }
-        double value = 0;
-        if (plain) {
-            const auto [end, error] = std::from_chars(ascii, ascii + n, value);
-            if (error == std::errc() && end == ascii + n)
-                return value;
-        }
-    }
     return fullNumber(text);
 }
 
@@ -43,34 +22,10 @@ double numberOr(const QString& text, double otherwise)
     return n ? *n : otherwise;
 }
 
-// The displayed station of the notation the screens write, "K02+199.759"
-// or "K03+120.000'", read from its characters; nothing for any other text,
-// which readDisplayedStation reads.
-std::optional<DisplayedStation> writtenStation(const QString& text)
-{
-    const qsizetype n = text.size();
-    const QChar* s = text.constData();
-    if (n < 4 || s[0] != u'K')
-        return std::nullopt;
-    qsizetype i = 1;
-    double km = 0;
-    for (; i < n && s[i] >= u'0' && s[i] <= u'9'; ++i)
-        km = km * 10 + (s[i].unicode() - u'0');
-    if (i == 1 || i >= n || s[i] != u'+')
-        return std::nullopt;
-    const bool repeated = s[n - 1] == QChar(kRepeatMark);
-    const std::optional<double> metres = cellNumber(text.sliced(i + 1, n - i - 1 - (repeated ? 1 : 0)));
-    if (!metres)
-        return std::nullopt;
-    return DisplayedStation{km * 1000 + *metres, repeated};
-}
-
 // The continuous station of a recorded station text, NaN when it is none.
 double stationOf(const QString& text, const StationEquations& dl)
 {
-    std::optional<DisplayedStation> shown = writtenStation(text);
-    if (!shown)
-        shown = readDisplayedStation(text);
+    const std::optional<DisplayedStation> shown = readDisplayedStation(text);
     if (!shown)
         return kNaN;
     try {

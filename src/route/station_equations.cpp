@@ -6,7 +6,6 @@
 #include "text/station.h"
 #include "text/user_error.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -52,16 +51,26 @@ std::optional<DisplayedStation> readDisplayedStation(QStringView text)
     }
     if (t.isEmpty())
         return std::nullopt;
-    static const QRegularExpression notation(QStringLiteral("^[Kk](-?\\d+)\\+(\\d+(?:\\.\\d*)?)$"));
-    const QRegularExpressionMatch m = notation.match(t.toString());
-    if (m.hasMatch()) {
-        const std::optional<double> km = fullNumber(m.capturedView(1));
-        const std::optional<double> metres = fullNumber(m.capturedView(2));
+    if (t.front() == u'K' || t.front() == u'k') {
+        // K<km>+<metres>: the kilometres whole digits (negative before the
+        // origin), the metres digits with an optional decimal part.
+        const qsizetype plus = t.indexOf(u'+');
+        if (plus < 0)
+            return std::nullopt;
+        const QStringView kmText = t.sliced(1, plus - 1), metresText = t.sliced(plus + 1);
+        auto digitsAt = [](QStringView d) {
+            return !d.isEmpty() && std::all_of(d.begin(), d.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        };
+        const qsizetype point = metresText.indexOf(u'.');
+        if (!digitsAt(kmText.startsWith(u'-') ? kmText.sliced(1) : kmText)
+            || !digitsAt(point < 0 ? metresText : metresText.first(point))
+            || (point >= 0 && !metresText.sliced(point + 1).isEmpty() && !digitsAt(metresText.sliced(point + 1))))
+            return std::nullopt;
+        const std::optional<double> km = fullNumber(kmText);
+        const std::optional<double> metres = fullNumber(metresText);
         if (!km || !metres)
             return std::nullopt;
         result.station = *km * 1000.0 + *metres;
-    } else if (t.front() == u'K' || t.front() == u'k') {
-        return std::nullopt;
     } else {
         const std::optional<double> number = fullNumber(t);
         if (!number)
