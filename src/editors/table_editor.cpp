@@ -225,10 +225,7 @@ int TableEditor::jsys(const StationEquations& dl)
             const QString text = table(r, cZ).trimmed();
             if (text.isEmpty())
                 continue;
-            const std::optional<DisplayedStation> station = readDisplayedStation(text);
-            if (!station)
-                throw UserError(QStringLiteral("%1“%2”不是桩号。").arg(table.cellName(r, cZ), shownText(text)));
-            table(r, cZ) = QString::number(dl.continuous(*station), 'f', 6);
+            table(r, cZ) = QString::number(dl.continuousOf(text, table.cellName(r, cZ)), 'f', 6);
         }
     DerivedPinRecord derived = derivePinRecords(table)[std::size_t(row - 1)];
     if (derived.Z && !dl.empty()) {

@@ -54,16 +54,8 @@ double typedStation(const QString& cell, const QString& what, const StationEquat
 {
     if (dl.empty())
         return engineNumber(cell, what);
-    try {
-        if (cell.trimmed().isEmpty())
-            return dl.continuous(DisplayedStation{});
-        return dl.continuousOf(cell, what);
-    } catch (const UserError& e) {
-        // A station in a gap or a misplaced mark: say which cell held it.
-        if (e.message().startsWith(what))
-            throw;
-        throw UserError(QStringLiteral("%1“%2”：%3").arg(what, shownText(cell.trimmed()), e.message()));
-    }
+    // An empty cell is station 0, as the engine reads it.
+    return dl.continuousOf(cell.trimmed().isEmpty() ? QStringLiteral("0") : cell, what);
 }
 
 StakeInputs readStakeInputs(const QString& station, const QString& left, const QString& right,
